@@ -1,0 +1,8 @@
+#include "cli/Runner.h"
+#include "cli/RunnerOptions.h"
+
+int main(int argc, char** argv) {
+    qb::cli::RunnerOptions options;
+    if (auto exitCode = qb::cli::ParseRunnerOptions(argc, argv, options)) return *exitCode;
+    return qb::cli::RunQuillbrook(options);
+}

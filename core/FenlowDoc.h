@@ -1,0 +1,120 @@
+#pragma once
+// The document: the whole basin model, every run setting, the run state and
+// the result accumulators, and the simulation driver (single and Monte Carlo
+// runs and the annual loop). Everything of the model is created, reset and
+// destroyed here; the yearly steps live in the folder of the subsystem that
+// owns them and are called in a fixed order by AnnualLoop.
+
+#include "core/PtrArray.h"
+#include "core/SummaryTable.h"
+#include "reports/ResultVariable.h"
+#include "stream/SectionTree.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qb {
+
+class Log;
+class Reach;
+class RunProgress;
+class Species;
+class TMatrix;
+class Tree;
+
+// One initial-forest file and the template trees it gave.
+struct InitialForestEntry {
+    std::string fileName;
+    TPtrArray<Tree> trees;  // owned by the document
+};
+
+class CFenlowDoc {
+public:
+    // Registers as the current document and loads the species files from the
+    // working directory.
+    CFenlowDoc();
+    ~CFenlowDoc();
+    CFenlowDoc(const CFenlowDoc&) = delete;
+    CFenlowDoc& operator=(const CFenlowDoc&) = delete;
+
+    // One run of `years` years. False when a result file could not be written.
+    bool RunSingle(int years);
+    // `iterations` runs of `years` years, reported as means and SDs. False
+    // when a result file could not be written.
+    bool RunMonteCarlo(int iterations, int years);
+    // The loop shared by both kinds of run, years 0..years.
+    void AnnualLoop(int years);
+    // Fresh run lists for the next iteration.
+    void ResetIteration();
+
+    // Receives a call at the start of every simulated year (may be null).
+    void SetProgress(RunProgress* progress) { m_Progress = progress; }
+
+    // Deletes the trees of every initial-forest entry and empties their lists.
+    void EmptyInitialForestTrees();
+
+    // --- the basin model ---
+    std::vector<std::string> m_TreeFileNames;           // [treeFiles] of the basin file
+    std::vector<std::string> m_LogFileNames;            // [logFile] of the basin file
+    std::vector<std::string> m_InitialForestFileNames;  // gathered at forest set-up, each once
+    SectionTree m_SectionTree;                          // the stream network
+    std::vector<std::unique_ptr<Tree>> m_RunTrees;      // trees of the current iteration
+    std::vector<std::unique_ptr<Log>> m_RunLogs;        // logs of the current iteration
+    std::vector<std::unique_ptr<Species>> m_SpeciesList;  // loaded at construction
+    std::vector<std::unique_ptr<Reach>> m_Reaches;      // in basin-file order
+    std::vector<std::unique_ptr<Tree>> m_InitialTrees;  // from tree kill files; only copied
+    std::vector<std::unique_ptr<Log>> m_InitialLogs;    // from reach log files; only copied
+    std::vector<float> m_FlowByYear;                    // flow of each year 0..N
+    std::vector<float> m_TgiByYear;                     // growth index of each year 0..N
+    std::vector<std::unique_ptr<TMatrix>> m_RunResults;         // one per reach, single run
+    std::vector<std::unique_ptr<TMatrix>> m_MonteCarloResults;  // one per reach, means and SDs
+    std::vector<ResultVariable> m_ResultVariables;      // the eight result variables
+    std::vector<InitialForestEntry> m_InitialForests;   // one per initial-forest file
+    std::unique_ptr<LengthClassTable> m_LengthClassTable;  // log counts per 100 m by length class
+    std::unique_ptr<LogSummaryTable> m_BreakageSummary;    // percent of channel pieces broken
+    std::unique_ptr<LogSummaryTable> m_MovementSummary;    // percent of channel pieces moved
+
+    // --- run settings ---
+    int m_Iterations = 1;           // Monte Carlo iterations of the last run
+    int m_Years = 400;              // years N of the run
+    int m_PrintInterval = 10;       // results print interval, years
+
+    // --- run state ---
+    int m_PrintRow = 0;             // print row of the current year
+    bool m_IsPrintYear = false;     // the current year is a print year
+    int m_PrintRowCount = 0;        // print rows of the run
+
+    // --- switches (0/1) ---
+    int m_UseForestModel = 0;       // grow riparian forests instead of tree kill files
+    int m_FallOn = 1;               // tree fall and recruitment
+    int m_DecompositionOn = 1;      // decomposition
+    int m_MovementOn = 1;           // movement
+    int m_BreakageOn = 1;           // breakage
+
+    // --- environment ---
+    float m_TgiMean = 1500.0f;      // mean temperature growth index
+    float m_TgiSd = 75.0f;          // its standard deviation
+    float m_Flow = 5.0f;            // this year's flow; the constant flow setting
+    std::string m_FlowFileName = "default.flo";
+    int m_FlowType = 2;             // 0 generated, 1 flow file, 2 constant
+
+    // --- summaries (0/1) ---
+    int m_LengthClassCountsOn = 1;
+    int m_MovementSummaryOn = 1;
+    int m_BreakageSummaryOn = 1;
+
+    int m_SingleRunDone = 0;        // set when a single run starts, never cleared
+
+private:
+    void FreeSummaryTables();
+    void CreateSummaryTables();
+    void CompactRunLists();
+    void FinishRun();
+
+    RunProgress* m_Progress = nullptr;
+    int m_ProgressIteration = 0;    // iteration of the running annual loop
+    int m_ProgressIterations = 1;   // iterations of the running run
+};
+
+}  // namespace qb

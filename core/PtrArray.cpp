@@ -1,0 +1,7 @@
+#include "core/PtrArray.h"
+
+namespace qb {
+
+void PtrArrayOutOfMemory() {}
+
+}  // namespace qb

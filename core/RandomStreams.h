@@ -1,0 +1,29 @@
+#pragma once
+// The ten random variates of the model, created in a fixed order (which fixes
+// the automatic seed of the first) with fixed seeds. Nothing reseeds them:
+// consecutive runs and Monte Carlo iterations continue the same streams.
+
+#include "core/RandomVariate.h"
+
+namespace qb {
+
+struct RandomStreams {
+    RandomStreams();
+    RandomStreams(const RandomStreams&) = delete;
+    RandomStreams& operator=(const RandomStreams&) = delete;
+
+    VariateShared shared;  // seed counter and spare deviate; declared first
+
+    Uniform PercentDraw;        // 0..100, automatic seed: breakage test, movement
+    Uniform UnitDraw;           // 0..1, seed 2: log position, tree positions, break points
+    Normal BreakFractionDraw;   // N(0.6, 0.1), seed 21: break fraction
+    Uniform FallAngleUniform;   // 1..360 degrees, seed 1: random fall angle
+    Normal FallAngleNormal;     // N(180, 10) degrees, seed 4: directional fall angle
+    Uniform SaplingDbhDraw;     // 5..10 cm, seed 3: diameter of a new tree
+    Uniform PlotUnitDraw;       // 0..1, seed 2: draws of the gap-model plots
+    Uniform ImpactDraw;         // 0..1, seed 6: breaks on impact
+    Normal TgiDraw;             // N(1500, 100), seed 4: temperature growth index
+    LogNormal FlowDraw;         // mean 2.33, SD 16, seed 5: generated flows
+};
+
+}  // namespace qb

@@ -1,0 +1,214 @@
+// The simulation driver: single and Monte Carlo runs, the iteration reset,
+// the annual loop and the print-year compaction of the run lists.
+
+#include "core/ElapsedTime.h"
+#include "core/FenlowDoc.h"
+#include "core/ModelContext.h"
+#include "core/PrintRows.h"
+#include "core/RunProgress.h"
+#include "forest/ForestSetUp.h"
+#include "forest/Tree.h"
+#include "io/TreeKillFile.h"
+#include "reports/ForestReports.h"
+#include "reports/ForestStatistics.h"
+#include "reports/RunResults.h"
+#include "reports/StreamReports.h"
+#include "stream/Breakage.h"
+#include "stream/Decomposition.h"
+#include "stream/FlowRegime.h"
+#include "stream/Log.h"
+#include "stream/Movement.h"
+#include "stream/Reach.h"
+#include "stream/TreeFall.h"
+
+#include <fmt/format.h>
+
+namespace qb {
+
+void CFenlowDoc::ResetIteration() {
+    m_RunLogs.clear();
+    m_RunTrees.clear();
+
+    if (m_UseForestModel == 1) {
+        ClearForests(*this);
+        PlantInitialForests(*this);
+    } else {
+        for (const auto& tree : m_InitialTrees) {
+            m_RunTrees.push_back(std::make_unique<Tree>(*tree));
+            PrepareSourceTree(*m_RunTrees.back());
+        }
+    }
+
+    for (const auto& log : m_InitialLogs) {
+        if (!log->m_InPlay) continue;
+        m_RunLogs.push_back(std::make_unique<Log>(*log));
+        m_RunLogs.back()->SetRandomPosition();
+    }
+}
+
+bool CFenlowDoc::RunSingle(int years) {
+    const WallClock::time_point start = WallClock::now();
+
+    m_SingleRunDone = 1;
+    m_Years = years;
+    m_PrintRowCount = PrintRowCount(years, m_PrintInterval);
+    SelectSingleRunForestReports(*this);
+
+    for (const auto& log : m_InitialLogs) log->PrepareInitialLog();
+
+    if (m_UseForestModel == 1) {
+        SetUpForest(*this, 1, years);
+        EmptyInitialForestTrees();
+        CollectInitialForestFiles(*this);
+        LoadInitialForests(*this);
+        BuildGrowthIndex(*this);
+    }
+
+    ResetIteration();
+    SetUpFlow(*this);
+    FreeSummaryTables();
+    CreateSummaryTables();
+
+    m_ProgressIteration = 0;
+    m_ProgressIterations = 1;
+    AnnualLoop(years);
+
+    // Every writer runs even when an earlier one failed, so one bad file
+    // does not cost the others.
+    bool written = WriteRunResultFiles(*this);
+    written = WriteTreeKillFiles(*this) && written;
+    if (m_UseForestModel == 1) {
+        FinishForestStatistics(*this);
+        written = WriteForestReports(*this) && written;
+    }
+
+    TheRunLog().AddLine("Elapsed Time for single iteration: " +
+                        FormatMinutesSeconds(SecondsSince(start)));
+    FinishRun();
+    return written;
+}
+
+bool CFenlowDoc::RunMonteCarlo(int iterations, int years) {
+    m_Iterations = iterations;
+    m_Years = years;
+    const WallClock::time_point start = WallClock::now();
+
+    CreateMonteCarloTables(*this);
+    SetUpFlow(*this);
+    for (const auto& log : m_InitialLogs) log->PrepareInitialLog();
+
+    if (m_UseForestModel == 1) {
+        SetUpForest(*this, iterations, years);
+        EmptyInitialForestTrees();
+        CollectInitialForestFiles(*this);
+        LoadInitialForests(*this);
+        BuildGrowthIndex(*this);
+    }
+
+    FreeSummaryTables();
+    CreateSummaryTables();
+
+    bool written = true;
+    if (iterations <= 0) {
+        // Nothing to average: no loop, no finishing step, no result file.
+        TheRunLog().ClearLines();
+        TheRunLog().AddLine("Monte Carlo run of 0 iterations: no iterations were run "
+                            "and no result files were written.");
+    } else {
+        m_ProgressIterations = iterations;
+        for (int i = 0; i < iterations; ++i) {
+            m_ProgressIteration = i;
+            ResetIteration();
+            AnnualLoop(years);
+            AccumulateIteration(*this, i);
+        }
+
+        FinishMonteCarloTables(*this, iterations);
+        written = WriteMonteCarloResultFiles(*this);
+
+        if (m_BreakageSummaryOn == 1 && m_BreakageSummary) {
+            FinishLogSummary(*this, *m_BreakageSummary);
+            written = WriteLogSummaries(*this, 1) && written;
+        }
+        if (m_MovementSummaryOn == 1 && m_MovementSummary) {
+            FinishLogSummary(*this, *m_MovementSummary);
+            written = WriteLogSummaries(*this, 2) && written;
+        }
+        if (m_LengthClassCountsOn == 1 && m_LengthClassTable) {
+            FinishLengthClasses(*this);
+            written = WriteLengthClassFiles(*this) && written;
+        }
+        if (m_UseForestModel == 1) written = WriteForestReports(*this) && written;
+    }
+
+    TheRunLog().AddLine(
+        "Elapsed Time, in hours, minutes and seconds, of Monte Carlo run: " +
+        FormatHoursMinutesSeconds(SecondsSince(start)) +
+        fmt::format(" for {} iterations, {} years per iteration.", iterations, years));
+    FinishRun();
+    return written;
+}
+
+void CFenlowDoc::FinishRun() {
+    RunLog& log = TheRunLog();
+    log.SetRefresh(true);
+    log.Refresh();
+}
+
+void CFenlowDoc::AnnualLoop(int years) {
+    m_Years = years;
+    RunLog& log = TheRunLog();
+    log.ClearLines();
+    log.Refresh();
+    log.SetRefresh(false);
+
+    CreateRunResultTables(*this);
+
+    for (int year = 0; year <= years; ++year) {
+        if (m_Progress != nullptr)
+            m_Progress->OnYear(m_ProgressIteration, m_ProgressIterations, year, years);
+
+        if (year == 0) {
+            CollectOutput(*this, 0, 0);
+            if (m_UseForestModel == 1) RecordForestStatistics(*this, 0, 0);
+        }
+
+        m_PrintRow = 0;
+        m_IsPrintYear = false;
+        if (IsPrintYear(year, years, m_PrintInterval)) {
+            m_IsPrintYear = true;
+            m_PrintRow = PrintRowOfYear(year, m_PrintInterval);
+        }
+
+        for (const auto& reach : m_Reaches) UpdateJamDensity(*this, *reach);
+        SelectYearFlow(*this, year);
+        if (m_UseForestModel == 1) StepForests(*this, year);
+
+        if (m_FallOn) FallAndRecruit(*this, year);
+        if (m_BreakageOn) BreakLogs(*this, year, m_IsPrintYear, m_PrintRow);
+        if (m_MovementOn) MoveLogs(*this, year);
+        if (m_DecompositionOn) DecomposeLogs(*this, year);
+
+        if (m_IsPrintYear) {
+            CollectOutput(*this, year, m_PrintRow);
+            if (m_UseForestModel == 1) RecordForestStatistics(*this, year, m_PrintRow);
+            CompactRunLists();
+        }
+    }
+}
+
+// Drops the logs out of play and the fallen trees. Kept logs are copied (and
+// so take fresh ids), kept trees keep theirs; both keep their order.
+void CFenlowDoc::CompactRunLists() {
+    std::vector<std::unique_ptr<Log>> logs;
+    for (const auto& log : m_RunLogs)
+        if (log->m_InPlay) logs.push_back(std::make_unique<Log>(*log));
+    m_RunLogs = std::move(logs);
+
+    std::vector<std::unique_ptr<Tree>> trees;
+    for (auto& tree : m_RunTrees)
+        if (tree->m_Standing) trees.push_back(std::move(tree));
+    m_RunTrees = std::move(trees);
+}
+
+}  // namespace qb

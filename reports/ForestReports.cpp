@@ -1,0 +1,7 @@
+#include "reports/ForestReports.h"
+
+namespace qb {
+
+bool WriteForestReports(CFenlowDoc& /*doc*/) { return true; }
+
+}  // namespace qb

@@ -1,0 +1,7 @@
+#include "stream/Decomposition.h"
+
+namespace qb {
+
+void DecomposeLogs(CFenlowDoc& /*doc*/, int /*year*/) {}
+
+}  // namespace qb

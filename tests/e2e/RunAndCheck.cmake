@@ -1,0 +1,24 @@
+# Runs PROGRAM with ARGS in a fresh WORKDIR and checks the exit code and
+# the output against EXPECT_EXIT, EXPECT_STDOUT and EXPECT_STDERR (regexes).
+
+file(REMOVE_RECURSE ${WORKDIR})
+file(MAKE_DIRECTORY ${WORKDIR})
+execute_process(COMMAND ${PROGRAM} ${ARGS}
+    WORKING_DIRECTORY ${WORKDIR}
+    RESULT_VARIABLE status
+    OUTPUT_VARIABLE out
+    ERROR_VARIABLE err)
+
+message(STATUS "exit: ${status}\n--- stdout ---\n${out}--- stderr ---\n${err}")
+if(NOT "${status}" STREQUAL "${EXPECT_EXIT}")
+    message(FATAL_ERROR "exit code ${status}, expected ${EXPECT_EXIT}")
+endif()
+if(EXPECT_STDOUT AND NOT out MATCHES "${EXPECT_STDOUT}")
+    message(FATAL_ERROR "stdout does not match: ${EXPECT_STDOUT}")
+endif()
+if(EXPECT_STDERR AND NOT err MATCHES "${EXPECT_STDERR}")
+    message(FATAL_ERROR "stderr does not match: ${EXPECT_STDERR}")
+endif()
+if(NO_STDERR AND NOT err STREQUAL "")
+    message(FATAL_ERROR "stderr expected empty")
+endif()
