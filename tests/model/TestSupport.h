@@ -1,0 +1,72 @@
+#pragma once
+// Shared test fixtures: a fresh model context with captured messages and
+// run log, and a scratch working directory.
+
+#include "core/Messages.h"
+#include "core/ModelContext.h"
+#include "core/RunLog.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace qb::test {
+
+// A fresh model context (new random streams, zero counters, default
+// basin-wide values) whose messages and run-log lines the test can read.
+class ModelTest : public ::testing::Test {
+protected:
+    ModelTest() {
+        SetMessageSink(&sink);
+        SetRunLog(&runLog);
+    }
+    ~ModelTest() override {
+        SetMessageSink(nullptr);
+        SetRunLog(nullptr);
+    }
+
+    ScopedModelContext scope;
+    CollectingMessageSink sink;
+    MemoryRunLog runLog;
+};
+
+// A scratch directory that becomes the working directory for the object's
+// lifetime and is removed afterwards.
+class ScratchDirectory {
+public:
+    ScratchDirectory() : m_Previous(std::filesystem::current_path()) {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "scratch";
+        for (char& c : name)
+            if (c == '/') c = '_';
+        m_Path = std::filesystem::temp_directory_path() / ("quillbrook-test-" + name);
+        std::filesystem::remove_all(m_Path);
+        std::filesystem::create_directories(m_Path);
+        std::filesystem::current_path(m_Path);
+    }
+    ~ScratchDirectory() {
+        std::filesystem::current_path(m_Previous);
+        std::error_code ignored;
+        std::filesystem::remove_all(m_Path, ignored);
+    }
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+    const std::filesystem::path& path() const { return m_Path; }
+
+    // Writes `text` to `name` inside the directory and returns its path.
+    std::filesystem::path Write(const std::string& name, const std::string& text) const {
+        const std::filesystem::path file = m_Path / name;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << text;
+        return file;
+    }
+
+private:
+    std::filesystem::path m_Previous;
+    std::filesystem::path m_Path;
+};
+
+}  // namespace qb::test
