@@ -70,3 +70,35 @@ private:
 };
 
 }  // namespace qb::test
+
+#include <clocale>
+
+namespace qb::test {
+
+// Switches LC_NUMERIC to a decimal-comma locale for the object's lifetime.
+// active() is false when no such locale is available (the test then skips).
+class DecimalCommaLocale {
+public:
+    DecimalCommaLocale() {
+        const char* previous = std::setlocale(LC_NUMERIC, nullptr);
+        m_Previous = previous ? previous : "C";
+        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE"}) {
+            if (std::setlocale(LC_NUMERIC, name) != nullptr) {
+                m_Active = *std::localeconv()->decimal_point == ',';
+                if (m_Active) return;
+            }
+        }
+        std::setlocale(LC_NUMERIC, m_Previous.c_str());
+    }
+    ~DecimalCommaLocale() { std::setlocale(LC_NUMERIC, m_Previous.c_str()); }
+    DecimalCommaLocale(const DecimalCommaLocale&) = delete;
+    DecimalCommaLocale& operator=(const DecimalCommaLocale&) = delete;
+
+    bool active() const { return m_Active; }
+
+private:
+    std::string m_Previous;
+    bool m_Active = false;
+};
+
+}  // namespace qb::test
