@@ -1,0 +1,225 @@
+#include "core/FenlowDoc.h"
+#include "core/ModelContext.h"
+#include "core/RunProgress.h"
+#include "forest/Tree.h"
+#include "stream/Log.h"
+#include "stream/Reach.h"
+
+#include "TestSupport.h"
+
+#include <regex>
+#include <tuple>
+
+namespace qb {
+namespace {
+
+class SimulationDriverTest : public test::ModelTest {
+protected:
+    test::ScratchDirectory scratch;  // no species files: the document loads none
+};
+
+struct YearRecorder : RunProgress {
+    std::vector<std::tuple<int, int, int, int>> calls;
+    void OnYear(int iteration, int iterations, int year, int years) override {
+        calls.emplace_back(iteration, iterations, year, years);
+    }
+};
+
+TEST_F(SimulationDriverTest, NewDocumentHoldsTheDefaults) {
+    CFenlowDoc doc;
+    EXPECT_EQ(CurrentDocument(), &doc);
+    EXPECT_EQ(doc.m_Iterations, 1);
+    EXPECT_EQ(doc.m_Years, 400);
+    EXPECT_EQ(doc.m_PrintInterval, 10);
+    EXPECT_EQ(doc.m_PrintRow, 0);
+    EXPECT_FALSE(doc.m_IsPrintYear);
+    EXPECT_EQ(doc.m_PrintRowCount, 0);
+    EXPECT_EQ(doc.m_UseForestModel, 0);
+    EXPECT_EQ(doc.m_FallOn, 1);
+    EXPECT_EQ(doc.m_DecompositionOn, 1);
+    EXPECT_EQ(doc.m_MovementOn, 1);
+    EXPECT_EQ(doc.m_BreakageOn, 1);
+    EXPECT_FLOAT_EQ(doc.m_TgiMean, 1500.0f);
+    EXPECT_FLOAT_EQ(doc.m_TgiSd, 75.0f);
+    EXPECT_FLOAT_EQ(doc.m_Flow, 5.0f);
+    EXPECT_EQ(doc.m_FlowFileName, "default.flo");
+    EXPECT_EQ(doc.m_FlowType, 2);
+    EXPECT_EQ(doc.m_LengthClassCountsOn, 1);
+    EXPECT_EQ(doc.m_MovementSummaryOn, 1);
+    EXPECT_EQ(doc.m_BreakageSummaryOn, 1);
+    EXPECT_EQ(doc.m_SingleRunDone, 0);
+    EXPECT_FALSE(doc.m_LengthClassTable);
+    EXPECT_FALSE(doc.m_BreakageSummary);
+    EXPECT_FALSE(doc.m_MovementSummary);
+
+    const std::vector<std::pair<std::string, int>> variables = {
+        {"NuChLog", 1}, {"NuToLog", 1}, {"ChanVol", 1}, {"Tot_Vol", 1},
+        {"DrChCnt", 0}, {"DrToCnt", 0}, {"DrChVol", 0}, {"DrToVol", 0}};
+    ASSERT_EQ(doc.m_ResultVariables.size(), variables.size());
+    for (std::size_t i = 0; i < variables.size(); ++i) {
+        EXPECT_EQ(doc.m_ResultVariables[i].m_Id, static_cast<int>(i));
+        EXPECT_EQ(doc.m_ResultVariables[i].m_Name, variables[i].first);
+        EXPECT_EQ(doc.m_ResultVariables[i].m_On, variables[i].second);
+    }
+
+    EXPECT_FLOAT_EQ(BasinWide().MinTopDiameter, 10.0f);
+    EXPECT_FLOAT_EQ(BasinWide().MinLogLength, 1.0f);
+    EXPECT_EQ(BasinWide().GeographicRegion, 0);
+}
+
+TEST_F(SimulationDriverTest, DestroyedDocumentIsNoLongerCurrent) {
+    { CFenlowDoc doc; }
+    EXPECT_EQ(CurrentDocument(), nullptr);
+}
+
+TEST_F(SimulationDriverTest, SingleRunWalksEveryYearAndLogsItsElapsedTime) {
+    CFenlowDoc doc;
+    YearRecorder years;
+    doc.SetProgress(&years);
+    runLog.AddLine("left over from before");
+
+    EXPECT_TRUE(doc.RunSingle(25));
+    EXPECT_EQ(doc.m_SingleRunDone, 1);
+    EXPECT_EQ(doc.m_Years, 25);
+    EXPECT_EQ(doc.m_PrintRowCount, 4);
+    ASSERT_EQ(years.calls.size(), 26u);
+    for (int y = 0; y <= 25; ++y) EXPECT_EQ(years.calls[y], std::make_tuple(0, 1, y, 25));
+
+    // The loop emptied the log; the run's end added the elapsed time and
+    // turned the refresh back on.
+    ASSERT_EQ(runLog.lines.size(), 1u);
+    EXPECT_TRUE(std::regex_match(runLog.lines[0],
+                                 std::regex("Elapsed Time for single iteration: [0-5][0-9], [0-5][0-9]")))
+        << runLog.lines[0];
+    EXPECT_TRUE(runLog.refreshOn);
+    EXPECT_EQ(runLog.refreshCount, 2);  // once as the loop starts, once at the end
+    EXPECT_TRUE(sink.messages.empty());
+}
+
+TEST_F(SimulationDriverTest, MonteCarloRunRunsEveryIteration) {
+    CFenlowDoc doc;
+    YearRecorder years;
+    doc.SetProgress(&years);
+    EXPECT_TRUE(doc.RunMonteCarlo(3, 4));
+    EXPECT_EQ(doc.m_Iterations, 3);
+    EXPECT_EQ(doc.m_PrintRowCount, 2);
+    ASSERT_EQ(years.calls.size(), 15u);
+    EXPECT_EQ(years.calls.front(), std::make_tuple(0, 3, 0, 4));
+    EXPECT_EQ(years.calls.back(), std::make_tuple(2, 3, 4, 4));
+    ASSERT_EQ(runLog.lines.size(), 1u);
+    EXPECT_TRUE(std::regex_match(
+        runLog.lines[0],
+        std::regex("Elapsed Time, in hours, minutes and seconds, of Monte Carlo run: "
+                   "[0-2][0-9], [0-5][0-9], [0-5][0-9] for 3 iterations, 4 years per iteration\\.")))
+        << runLog.lines[0];
+    EXPECT_EQ(doc.m_SingleRunDone, 0);
+}
+
+TEST_F(SimulationDriverTest, MonteCarloRunOfZeroIterationsRunsNoLoop) {
+    CFenlowDoc doc;
+    doc.m_Reaches.push_back(std::make_unique<Reach>());
+    YearRecorder years;
+    doc.SetProgress(&years);
+    EXPECT_TRUE(doc.RunMonteCarlo(0, 10));
+    EXPECT_TRUE(years.calls.empty());
+    EXPECT_EQ(doc.m_Iterations, 0);
+    ASSERT_EQ(runLog.lines.size(), 2u);
+    EXPECT_EQ(runLog.lines[0],
+              "Monte Carlo run of 0 iterations: no iterations were run and no result files were written.");
+    EXPECT_NE(runLog.lines[1].find(" for 0 iterations, 10 years per iteration."), std::string::npos);
+    EXPECT_TRUE(sink.messages.empty());
+}
+
+TEST_F(SimulationDriverTest, SummaryTablesFollowTheirSwitchesAtRunStart) {
+    CFenlowDoc doc;
+    doc.m_Reaches.push_back(std::make_unique<Reach>());
+    doc.m_Reaches.push_back(std::make_unique<Reach>());
+    doc.m_PrintInterval = 10;
+    ASSERT_TRUE(doc.RunSingle(25));
+    ASSERT_TRUE(doc.m_LengthClassTable && doc.m_BreakageSummary && doc.m_MovementSummary);
+    EXPECT_EQ(doc.m_LengthClassTable->size(), 2u);
+    EXPECT_EQ((*doc.m_LengthClassTable)[1].size(), 4u);
+    EXPECT_EQ((*doc.m_BreakageSummary)[0].size(), 4u);
+    for (float cell : (*doc.m_LengthClassTable)[1][3]) EXPECT_EQ(cell, 0.0f);
+
+    doc.m_BreakageSummaryOn = 0;
+    doc.m_LengthClassCountsOn = 0;
+    ASSERT_TRUE(doc.RunMonteCarlo(2, 5));
+    EXPECT_FALSE(doc.m_BreakageSummary) << "a table switched off is freed and absent";
+    EXPECT_FALSE(doc.m_LengthClassTable);
+    ASSERT_TRUE(doc.m_MovementSummary);
+    EXPECT_EQ((*doc.m_MovementSummary)[0].size(), 2u);
+
+    ASSERT_TRUE(doc.RunSingle(3));  // freeing an absent table again is harmless
+    EXPECT_FALSE(doc.m_BreakageSummary);
+}
+
+TEST_F(SimulationDriverTest, ResetIterationCopiesTheInitialTreesAndTheLogsInPlay) {
+    CFenlowDoc doc;
+    for (int i = 0; i < 3; ++i) doc.m_InitialTrees.push_back(std::make_unique<Tree>());
+    for (int i = 0; i < 4; ++i) doc.m_InitialLogs.push_back(std::make_unique<Log>());
+    doc.m_InitialLogs[1]->m_InPlay = false;
+    doc.m_RunLogs.push_back(std::make_unique<Log>());  // from an earlier iteration
+
+    doc.ResetIteration();
+
+    ASSERT_EQ(doc.m_RunTrees.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(doc.m_RunTrees[i]->m_TreeId, doc.m_InitialTrees[i]->m_TreeId) << "copies keep the id";
+        EXPECT_NE(doc.m_RunTrees[i].get(), doc.m_InitialTrees[i].get());
+    }
+    ASSERT_EQ(doc.m_RunLogs.size(), 3u) << "the initial log out of play is not copied";
+    const std::uint32_t lastInitialId = doc.m_InitialLogs.back()->m_LogId;
+    for (const auto& log : doc.m_RunLogs) EXPECT_GT(log->m_LogId, lastInitialId) << "a copy has a fresh id";
+}
+
+TEST_F(SimulationDriverTest, PrintYearsDropLogsOutOfPlayAndFallenTrees) {
+    CFenlowDoc doc;
+    for (int i = 0; i < 5; ++i) {
+        doc.m_RunLogs.push_back(std::make_unique<Log>());
+        doc.m_RunLogs.back()->m_Position = static_cast<float>(i);
+        doc.m_RunTrees.push_back(std::make_unique<Tree>());
+    }
+    doc.m_RunLogs[0]->m_InPlay = false;
+    doc.m_RunLogs[3]->m_InPlay = false;
+    doc.m_RunTrees[1]->m_Standing = false;
+    const int keptTreeIds[] = {doc.m_RunTrees[0]->m_TreeId, doc.m_RunTrees[2]->m_TreeId,
+                               doc.m_RunTrees[3]->m_TreeId, doc.m_RunTrees[4]->m_TreeId};
+    const std::uint32_t oldLogIds[] = {doc.m_RunLogs[1]->m_LogId, doc.m_RunLogs[2]->m_LogId,
+                                       doc.m_RunLogs[4]->m_LogId};
+
+    doc.AnnualLoop(0);  // year 0 is the print year of a zero-year run
+
+    ASSERT_EQ(doc.m_RunLogs.size(), 3u);
+    const float keptPositions[] = {1.0f, 2.0f, 4.0f};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(doc.m_RunLogs[i]->m_Position, keptPositions[i]) << "order kept";
+        EXPECT_NE(doc.m_RunLogs[i]->m_LogId, oldLogIds[i]) << "kept logs are copies";
+    }
+    ASSERT_EQ(doc.m_RunTrees.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(doc.m_RunTrees[i]->m_TreeId, keptTreeIds[i]);
+    EXPECT_TRUE(doc.m_IsPrintYear);
+    EXPECT_EQ(doc.m_PrintRow, 0);
+}
+
+TEST_F(SimulationDriverTest, BetweenPrintYearsInactiveEntriesStay) {
+    CFenlowDoc doc;
+    doc.m_PrintInterval = 10;
+    doc.m_RunLogs.push_back(std::make_unique<Log>());
+    doc.m_RunLogs.back()->m_InPlay = false;
+    struct StopAtYear : RunProgress {
+        CFenlowDoc* doc = nullptr;
+        std::size_t logsAtYear5 = 0;
+        void OnYear(int, int, int year, int) override {
+            if (year == 5) logsAtYear5 = doc->m_RunLogs.size();
+        }
+    } probe;
+    probe.doc = &doc;
+    doc.SetProgress(&probe);
+    doc.AnnualLoop(20);
+    EXPECT_EQ(probe.logsAtYear5, 1u) << "not removed before the first print year";
+    EXPECT_TRUE(doc.m_RunLogs.empty()) << "removed by the print year's compaction";
+}
+
+}  // namespace
+}  // namespace qb
