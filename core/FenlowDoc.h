@@ -69,6 +69,9 @@ public:
     std::vector<float> m_TgiByYear;                     // growth index of each year 0..N
     std::vector<std::unique_ptr<TMatrix>> m_RunResults;         // one per reach, single run
     std::vector<std::unique_ptr<TMatrix>> m_MonteCarloResults;  // one per reach, means and SDs
+    // Sums and sums of squares of the Monte Carlo tables, per reach, row-major
+    // like the tables, kept in double precision while the iterations run.
+    std::vector<std::vector<double>> m_MonteCarloSums;
     std::vector<ResultVariable> m_ResultVariables;      // the eight result variables
     std::vector<InitialForestEntry> m_InitialForests;   // one per initial-forest file
     std::unique_ptr<LengthClassTable> m_LengthClassTable;  // log counts per 100 m by length class

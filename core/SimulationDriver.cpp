@@ -11,6 +11,7 @@
 #include "io/TreeKillFile.h"
 #include "reports/ForestReports.h"
 #include "reports/ForestStatistics.h"
+#include "reports/LogSummaries.h"
 #include "reports/RunResults.h"
 #include "reports/StreamReports.h"
 #include "stream/Breakage.h"
@@ -28,6 +29,15 @@ namespace qb {
 void CFenlowDoc::ResetIteration() {
     m_RunLogs.clear();
     m_RunTrees.clear();
+
+    // The change rates of an iteration's first collection compare with
+    // nothing, not with the last collection of the iteration before.
+    for (const auto& reach : m_Reaches) {
+        reach->m_PrevChanCount = 0;
+        reach->m_PrevTotalCount = 0;
+        reach->m_PrevChanVolume = 0.0f;
+        reach->m_PrevTotalVolume = 0.0f;
+    }
 
     if (m_UseForestModel == 1) {
         ClearForests(*this);

@@ -1,20 +1,50 @@
 #pragma once
-// The per-reach result tables of a run and of a Monte Carlo run.
+// The per-reach result tables: the run result table of the running
+// iteration (raw counts and volumes at every print row) and, in a Monte
+// Carlo run, the table of means and SDs per 100 m of reach over the
+// iterations.
 
 namespace qb {
 
 class CFenlowDoc;
+class Reach;
 
-// Rebuilds one run result table per reach. (Not yet implemented.)
+// Counts and volumes of the logs in play in one reach.
+struct LogCounts {
+    int channelCount = 0;       // logs with both out lengths below 0.01 m
+    int totalCount = 0;         // every log in play
+    float channelVolume = 0.0f; // m3 inside the channel
+    float totalVolume = 0.0f;   // m3 in all
+};
+
+// Percent change per year of the four quantities since the previous
+// collection, in the order of the variables 4..7.
+struct ChangeRates {
+    float channelCount = 0.0f;
+    float totalCount = 0.0f;
+    float channelVolume = 0.0f;
+    float totalVolume = 0.0f;
+};
+
+int CountActiveVariables(const CFenlowDoc& doc);
+LogCounts GatherLogCounts(const CFenlowDoc& doc, const Reach& reach);
+// Also moves the reach's previous values on to the current ones.
+ChangeRates GatherChangeRates(const CFenlowDoc& doc, Reach& reach);
+
+// Rebuilds one run result table per reach (none when no variable is on).
 void CreateRunResultTables(CFenlowDoc& doc);
-// Samples the result variables of every reach into row `row`. (Not yet implemented.)
+// Samples every variable that is on, for every reach, into row `row`, and
+// tallies the length classes when that summary is on.
 void CollectOutput(CFenlowDoc& doc, int year, int row);
-// Sets the print-row count of the run and rebuilds the Monte Carlo tables.
-// (Only the print-row count for now.)
+// Sets the run's print-row count and rebuilds the zero-filled Monte Carlo tables.
 void CreateMonteCarloTables(CFenlowDoc& doc);
-// Adds iteration `iteration`'s run tables into the Monte Carlo tables. (Not yet implemented.)
+// Adds the iteration's run tables, per 100 m of reach, into the Monte Carlo sums.
 void AccumulateIteration(CFenlowDoc& doc, int iteration);
-// Turns the sums into means and SDs over `iterations` (at least 1). (Not yet implemented.)
+// Turns the sums into means and sample SDs over `iterations` (nothing for 0).
 void FinishMonteCarloTables(CFenlowDoc& doc, int iterations);
+
+// The sample SD of n values from their sum and sum of squares; 0 for fewer
+// than two values, a negative or undefined variance, or an SD below 0.001.
+double SampleSd(double sum, double sumOfSquares, int n);
 
 }  // namespace qb

@@ -1,20 +1,24 @@
 #pragma once
-// Writers of the stream results under results/stream/. Each returns false
-// when a file could not be written (after the warning has been shown).
+// Writers of the stream results: one file per reach, results/stream/ +
+// reach name + ".out", holding the run's table and, after a Monte Carlo
+// run, the breakage, movement and length-class blocks. The folder must
+// exist. Each writer returns false when a file could not be written, after
+// showing the warning, and goes on with the next reach.
 
-#include "core/SummaryTable.h"
+#include <string>
 
 namespace qb {
 
 class CFenlowDoc;
+class Reach;
+
+// results/stream/ + the reach's safe file name + ".out".
+std::string StreamResultPath(const Reach& reach);
 
 bool WriteRunResultFiles(CFenlowDoc& doc);
 bool WriteMonteCarloResultFiles(CFenlowDoc& doc);
-// Turns a log summary's sums into means and SDs over the iterations.
-void FinishLogSummary(CFenlowDoc& doc, LogSummaryTable& table);
-// kind 1: breakage summary, kind 2: movement summary.
+// kind 1 appends the breakage block, kind 2 the movement block.
 bool WriteLogSummaries(CFenlowDoc& doc, int kind);
-void FinishLengthClasses(CFenlowDoc& doc);
 bool WriteLengthClassFiles(CFenlowDoc& doc);
 
 }  // namespace qb

@@ -16,6 +16,10 @@ namespace {
 class SimulationDriverTest : public test::ModelTest {
 protected:
     test::ScratchDirectory scratch;  // no species files: the document loads none
+
+    // Drops the four missing-species-file warnings of a document's
+    // construction, so a test sees only what the run reports.
+    void ForgetSpeciesWarnings() { sink.messages.clear(); }
 };
 
 struct YearRecorder : RunProgress {
@@ -74,6 +78,7 @@ TEST_F(SimulationDriverTest, DestroyedDocumentIsNoLongerCurrent) {
 
 TEST_F(SimulationDriverTest, SingleRunWalksEveryYearAndLogsItsElapsedTime) {
     CFenlowDoc doc;
+    ForgetSpeciesWarnings();
     YearRecorder years;
     doc.SetProgress(&years);
     runLog.AddLine("left over from before");
@@ -117,6 +122,7 @@ TEST_F(SimulationDriverTest, MonteCarloRunRunsEveryIteration) {
 
 TEST_F(SimulationDriverTest, MonteCarloRunOfZeroIterationsRunsNoLoop) {
     CFenlowDoc doc;
+    ForgetSpeciesWarnings();
     doc.m_Reaches.push_back(std::make_unique<Reach>());
     YearRecorder years;
     doc.SetProgress(&years);
@@ -131,6 +137,7 @@ TEST_F(SimulationDriverTest, MonteCarloRunOfZeroIterationsRunsNoLoop) {
 }
 
 TEST_F(SimulationDriverTest, SummaryTablesFollowTheirSwitchesAtRunStart) {
+    std::filesystem::create_directories("results/stream");
     CFenlowDoc doc;
     doc.m_Reaches.push_back(std::make_unique<Reach>());
     doc.m_Reaches.push_back(std::make_unique<Reach>());
@@ -140,7 +147,7 @@ TEST_F(SimulationDriverTest, SummaryTablesFollowTheirSwitchesAtRunStart) {
     EXPECT_EQ(doc.m_LengthClassTable->size(), 2u);
     EXPECT_EQ((*doc.m_LengthClassTable)[1].size(), 4u);
     EXPECT_EQ((*doc.m_BreakageSummary)[0].size(), 4u);
-    for (float cell : (*doc.m_LengthClassTable)[1][3]) EXPECT_EQ(cell, 0.0f);
+    for (double cell : (*doc.m_LengthClassTable)[1][3]) EXPECT_EQ(cell, 0.0);
 
     doc.m_BreakageSummaryOn = 0;
     doc.m_LengthClassCountsOn = 0;

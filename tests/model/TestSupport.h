@@ -56,6 +56,17 @@ public:
 
     const std::filesystem::path& path() const { return m_Path; }
 
+    // Copies the shipped species files in, so that a document constructed
+    // here loads them without a message.
+    void CopyExampleSpecies() const {
+#ifdef QUILLBROOK_EXAMPLES
+        for (const char* name : {"psme.ini", "tshe.ini", "thpl.ini", "alru.ini"}) {
+            const std::filesystem::path from = std::filesystem::path(QUILLBROOK_EXAMPLES) / name;
+            std::filesystem::copy_file(from, m_Path / name, std::filesystem::copy_options::overwrite_existing);
+        }
+#endif
+    }
+
     // Writes `text` to `name` inside the directory and returns its path.
     std::filesystem::path Write(const std::string& name, const std::string& text) const {
         const std::filesystem::path file = m_Path / name;
