@@ -1,21 +1,57 @@
 #pragma once
-// The stream network: a binary tree of sections, rooted at the basin outlet.
-// (Ownership only for now; the tree operations come with the network.)
+// The stream network: a binary tree of sections rooted at the basin outlet.
+// A node's children are the (at most two) sections flowing into it from
+// upstream. The tree owns its nodes and each node owns its section.
 
+#include "stream/Section.h"
+
+#include <functional>
 #include <memory>
-#include <vector>
 
 namespace qb {
 
-class Section {
-public:
-    virtual ~Section() = default;
-    int m_Id = 0;
+struct SectionNode {
+    SectionNode() = default;
+    // Deletes the first upstream subtree, then the second, then the section.
+    ~SectionNode();
+    SectionNode(const SectionNode&) = delete;
+    SectionNode& operator=(const SectionNode&) = delete;
+
+    std::unique_ptr<SectionNode> m_FirstUpstream;   // first upstream child, or none
+    std::unique_ptr<SectionNode> m_SecondUpstream;  // second upstream child, or none
+    SectionNode* m_Downstream = nullptr;            // downstream parent; none at the root
+    std::unique_ptr<Section> m_Section;             // the section of this node
 };
 
 class SectionTree {
 public:
-    std::vector<std::unique_ptr<Section>> m_Sections;
+    SectionTree() = default;
+    ~SectionTree();
+    SectionTree(SectionTree&& other) noexcept = default;
+    // Deletes the current nodes (upstream first) before taking other's.
+    SectionTree& operator=(SectionTree&& other) noexcept;
+    SectionTree(const SectionTree&) = delete;
+    SectionTree& operator=(const SectionTree&) = delete;
+
+    // Places `section` upstream of `parent` (its first free child slot), or
+    // as the root when `parent` is none and the tree is empty. Returns the new
+    // node, which the section also records, or none when there is no place
+    // for it: a second root or a third child; such a section is deleted.
+    SectionNode* Insert(SectionNode* parent, std::unique_ptr<Section> section);
+    // The first node, in pre-order from the root, whose section has `id`.
+    SectionNode* FindById(int id) const;
+    // Number of nodes.
+    int Count() const;
+    // Calls `action` for every section, each after all sections upstream of
+    // it: first subtree, second subtree, then the node.
+    void VisitUpstreamFirst(const std::function<void(Section&)>& action) const;
+
+    SectionNode* Root() const { return m_Root.get(); }
+
+private:
+    void Clear();
+
+    std::unique_ptr<SectionNode> m_Root;  // the basin outlet's node
 };
 
 }  // namespace qb
