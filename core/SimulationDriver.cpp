@@ -86,7 +86,7 @@ bool CFenlowDoc::RunSingle(int years) {
     // Every writer runs even when an earlier one failed, so one bad file
     // does not cost the others.
     bool written = WriteRunResultFiles(*this);
-    written = WriteTreeKillFiles(*this) && written;
+    written = WriteTreeKillFiles(*this) == 1 && written;
     if (m_UseForestModel == 1) {
         FinishForestStatistics(*this);
         written = WriteForestReports(*this) && written;

@@ -1,7 +1,124 @@
 #include "io/TreeKillFile.h"
 
+#include "core/CLocaleScope.h"
+#include "core/FenlowDoc.h"
+#include "core/Messages.h"
+#include "forest/RiparianForest.h"
+#include "forest/SpeciesList.h"
+#include "forest/Tree.h"
+#include "io/InputLines.h"
+#include "io/SafeFileName.h"
+#include "stream/Reach.h"
+
+#include <fmt/format.h>
+#include <fmt/printf.h>
+
 namespace qb {
 
-bool WriteTreeKillFiles(CFenlowDoc& /*doc*/) { return true; }
+namespace {
+
+// Field buffers hold a whole line piece, so no field can overrun them.
+constexpr int kFieldSize = kMaxLinePiece + 1;
+
+const char* const kHeader =
+    ";[trees]\n"
+    ";treekillA.TKF a Tree Kill File\n"
+    ";This file is used as the source of trees which fall in the riparian zone.\n"
+    ";These .TKF files are used in place of the Forest Model.\n"
+    ";\n"
+    "; A tree looks like the following.... 9 fields total\n"
+    ";0. int tree number =: simply the order of the tree in the list\n"
+    ";1.  CString species: \tAcronym with first two letters of genus and species\n"
+    ";2.  int RipZone: \tRiparian side with 1 = upstream left and 2 = upstream right\n"
+    ";3.  float m_DBH: \tDBH in cm\n"
+    ";4.  float TreeYrDied:\tYear tree dies relative to year 0 ( can be negative).\n"
+    ";5.  float m_Height:\tHeight in m, if 0, program calculates it\n"
+    ";6.  float m_DistToBank:\tDistance to bank in m, if 0, program calculates it\n"
+    ";7.  int m_TreeCount: Number of identical trees - program will calculate position, fall angle\n"
+    ";8.  int m_YrTreeFell: \tYr tree falls. It may or maynot fall into the stream!!!\n"
+    ";9.  int m_TreeFallAngle:  Angle tree falls, if 0 then program randomly selects angle of fall\n"
+    "; where 180 directly towards channel, 90 directly upstream, and 270 directly downstream\n"
+    "; spp,ripz,dbh,yrdied,ht,distbank,cnt,yrfell,fallangle\n"
+    ";10. float m_DistDownStream : dist from top of reach, 0 if program selects it\n"
+    "\n";
+
+}  // namespace
+
+int ReadTreeKillFile(CFenlowDoc& doc, const std::string& path, Reach& reach) {
+    InputFile file(path);
+    if (!file) {
+        ShowError("Error opening file: " + path, "File Error");
+        return 0;
+    }
+    CLocaleScope cLocale;
+    std::string line;
+    int count = 0;
+    if (!ReadDataLine(file.get(), line) || !ScanCountLine(line, count)) {
+        ShowError("Invalid Count reading Section: [trees], Line:  " + line, "File Error");
+        return 0;
+    }
+    for (int k = 1; k <= count; ++k) {
+        if (!ReadDataLine(file.get(), line)) {
+            ShowError("Premature End of File reading file: [trees] ", "File Error");
+            return -1;
+        }
+        int number = 0;
+        char species[kFieldSize] = {};
+        Tree tree;
+        const int fields = std::sscanf(line.c_str(), "%i=%254[^,],%i,%f,%i,%f,%f,%i,%i,%f,%f", &number, species,
+                                       &tree.RipZone, &tree.m_DBH, &tree.TreeYrDied, &tree.m_Height,
+                                       &tree.m_DistToBank, &tree.m_TreeCount, &tree.m_YrTreeFell,
+                                       &tree.m_TreeFallAngle, &tree.m_DistDownStream);
+        // A tree whose species is not loaded could never be grown, felled or
+        // turned into a log: the entry is as invalid as a malformed one.
+        Species* found = fields == 11 ? FindSpeciesByAcronym(doc.m_SpeciesList, species) : nullptr;
+        if (fields != 11 || number != k || found == nullptr) {
+            ShowError(fmt::format("Invalid section description read Tree {}", number), "File Error");
+            return 0;
+        }
+        tree.species = species;
+        tree.m_pSpecies = found;
+        tree.m_pReach = &reach;
+        tree.m_ReachId = reach.m_ReachNumber;
+        tree.m_pForest = tree.RipZone == 2 ? &reach.m_RightForest : &reach.m_LeftForest;
+        tree.m_Alive = false;
+        tree.m_Standing = true;
+        tree.RefreshStem();
+
+        doc.m_InitialTrees.push_back(std::make_unique<Tree>(tree));
+        for (int copy = 1; copy < tree.m_TreeCount; ++copy) doc.m_InitialTrees.push_back(std::make_unique<Tree>(tree));
+    }
+    return 1;
+}
+
+std::string TreeKillFilePath(const Reach& reach) { return "results/forest/" + SafeFileName(reach.m_Name) + ".tkf"; }
+
+int WriteTreeKillFiles(CFenlowDoc& doc) {
+    for (const auto& reach : doc.m_Reaches) {
+        const std::string path = TreeKillFilePath(*reach);
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        if (file == nullptr) {
+            ShowWarning("DataObj: Couldn't open file " + path);
+            return 0;
+        }
+        std::string text = kHeader;
+        text += fmt::format("count= {}\n", reach->m_KilledTrees.size());
+        int k = 0;
+        for (const auto& tree : reach->m_KilledTrees) {
+            const int side = tree->m_pForest ? tree->m_pForest->m_Side : tree->RipZone;
+            text += fmt::sprintf("%d=%s, %d, %g, %d, %g, %g, 1, %d, %g, %g\n", ++k, tree->species, side,
+                                 static_cast<double>(tree->m_DBH), tree->TreeYrDied,
+                                 static_cast<double>(tree->m_Height), static_cast<double>(tree->m_DistToBank),
+                                 tree->m_YrTreeFell, static_cast<double>(tree->m_TreeFallAngle),
+                                 static_cast<double>(tree->m_DistDownStream));
+        }
+        const bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+        if (std::fclose(file) != 0 || !ok) {
+            ShowWarning("DataObj: Couldn't open file " + path);
+            return 0;
+        }
+    }
+    return 1;
+}
 
 }  // namespace qb

@@ -1,13 +1,25 @@
 #pragma once
-// Tree kill files: lists of dead trees, read as tree sources and written
-// after a single run.
+// Tree kill files (.tkf): lists of dead trees with their death year and fall
+// geometry, read as the source of falling trees when the forest model is
+// off, and written after every single run with the trees the forest model
+// killed beside each reach.
+
+#include <string>
 
 namespace qb {
 
 class CFenlowDoc;
+class Reach;
 
-// Writes every reach's killed trees under results/forest/; false when a
-// file could not be written. (Not yet implemented.)
-bool WriteTreeKillFiles(CFenlowDoc& doc);
+// Reads a tree kill file for `reach` into doc.m_InitialTrees. Returns 1 on
+// success, 0 on an error (after its message), -1 when the file ends early.
+int ReadTreeKillFile(CFenlowDoc& doc, const std::string& path, Reach& reach);
+
+// results/forest/ + the reach's safe file name + ".tkf".
+std::string TreeKillFilePath(const Reach& reach);
+
+// Writes every reach's killed trees; 0 (after the warning) when a file
+// cannot be opened, and the reaches after it get no file; else 1.
+int WriteTreeKillFiles(CFenlowDoc& doc);
 
 }  // namespace qb

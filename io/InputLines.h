@@ -1,0 +1,45 @@
+#pragma once
+// The line rules shared by the basin, tree kill, reach log and flow files:
+// lines are read at most 254 characters at a time (a longer line is read in
+// pieces, each counting as a line), and a line whose first character is a
+// space, a tab, a carriage return, a line feed or ";" is skipped.
+
+#include <cstdio>
+#include <string>
+
+namespace qb {
+
+// Longest piece of a line read at once, in characters.
+inline constexpr int kMaxLinePiece = 254;
+
+// True when the line is skipped by the line rules.
+bool IsSkippedLine(const std::string& line);
+
+// Reads the next piece of a line, line break included where it fits.
+// False at the end of the file.
+bool ReadLinePiece(std::FILE* file, std::string& line);
+
+// Reads the next line that is not skipped. False at the end of the file.
+bool ReadDataLine(std::FILE* file, std::string& line);
+
+// Scans "count=%i" (blanks allowed after the equals sign). False when the
+// line does not match.
+bool ScanCountLine(const std::string& line, int& count);
+
+// An open file, closed when it goes out of scope.
+class InputFile {
+public:
+    explicit InputFile(const std::string& path) : m_File(std::fopen(path.c_str(), "rb")) {}
+    ~InputFile() {
+        if (m_File) std::fclose(m_File);
+    }
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+    explicit operator bool() const { return m_File != nullptr; }
+    std::FILE* get() const { return m_File; }
+
+private:
+    std::FILE* m_File;
+};
+
+}  // namespace qb
