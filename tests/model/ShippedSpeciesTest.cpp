@@ -1,0 +1,119 @@
+// The species files shipped in examples/: they load silently and describe
+// plausible Pacific Northwest trees.
+
+#include "core/FenlowDoc.h"
+#include "forest/Species.h"
+#include "forest/Tree.h"
+#include "stream/Reach.h"
+
+#include "TestSupport.h"
+
+#include <cmath>
+#include <filesystem>
+
+namespace qb {
+namespace {
+
+class ShippedSpeciesTest : public test::ModelTest {
+protected:
+    ShippedSpeciesTest() {
+        for (const char* name : {"psme.ini", "tshe.ini", "thpl.ini", "alru.ini"})
+            std::filesystem::copy_file(std::filesystem::path(QUILLBROOK_EXAMPLES) / name, scratch.path() / name);
+        doc = std::make_unique<CFenlowDoc>();
+    }
+
+    test::ScratchDirectory scratch;
+    std::unique_ptr<CFenlowDoc> doc;
+};
+
+TEST_F(ShippedSpeciesTest, FourSpeciesLoadWithoutAnyMessage) {
+    EXPECT_TRUE(sink.messages.empty());
+    ASSERT_EQ(doc->m_SpeciesList.size(), 4u);
+    const std::vector<std::string> acronyms = {"PSME", "TSHE", "THPL", "ALRU"};
+    for (int i = 0; i < 4; ++i) {
+        const Species& s = *doc->m_SpeciesList[i];
+        SCOPED_TRACE(s.Acronym);
+        EXPECT_EQ(s.Acronym, acronyms[i]);
+        EXPECT_EQ(s.SpeciesNumber, i + 1);
+        EXPECT_EQ(s.IsDeciduous(), i == 3);
+        EXPECT_FLOAT_EQ(s.AnnualSurvival, static_cast<float>(1.0 - 4.0 / s.AgeMax));
+        // The decay rule uses the terrestrial rate only when it is the higher.
+        EXPECT_GT(s.TerDecompRate, s.DecompRate);
+        if (s.IsDeciduous()) {
+            EXPECT_GE(s.DecompRate, 0.05f);
+            EXPECT_LE(s.TerDecompRate, 0.1f);
+        } else {
+            EXPECT_GE(s.DecompRate, 0.005f);
+            EXPECT_LE(s.TerDecompRate, 0.03f);
+        }
+        for (int k = 0; k < kHeightBetaRows; ++k) {
+            EXPECT_GT(s.HeightBetas[k][0], 0.0f);
+            EXPECT_LT(s.HeightBetas[k][1], 0.0f);
+            EXPECT_GT(s.HeightBetas[k][2], 0.0f);
+        }
+        for (int row : {0, 3, 6, 9}) {  // better to poorer site columns, high rows lower
+            EXPECT_GT(s.HeightBetas[row][0], s.HeightBetas[row + 1][0]);
+            EXPECT_GT(s.HeightBetas[row + 1][0], s.HeightBetas[row + 2][0]);
+        }
+        EXPECT_GT(s.HeightBetas[0][0], s.HeightBetas[6][0]);
+        EXPECT_GT(s.HeightBetas[3][0], s.HeightBetas[9][0]);
+    }
+}
+
+struct Expectation {
+    float curveDbh, heightMin, heightMax;  // height of the curve at that DBH, m
+    float dbh100Min, dbh100Max;            // DBH of an open-grown tree at 100 years, cm
+};
+
+// One free-standing tree of each species grown 100 years from a 5 cm sapling
+// in full light and moisture, without crowding, in mid-range degree days, at
+// low elevation, in region 0 and on the best site column.
+TEST_F(ShippedSpeciesTest, OpenGrownTreesReachPublishedSizesIn100Years) {
+    const std::vector<Expectation> expected = {
+        {100.0f, 50.0f, 60.0f, 50.0f, 100.0f},  // Douglas-fir
+        {100.0f, 45.0f, 55.0f, 50.0f, 100.0f},  // western hemlock
+        {100.0f, 40.0f, 45.0f, 50.0f, 100.0f},  // western redcedar
+        {50.0f, 25.0f, 30.0f, 30.0f, 60.0f},    // red alder
+    };
+    Reach reach;  // 500 m, site class 1 (column 0)
+    for (int i = 0; i < 4; ++i) {
+        Species& s = *doc->m_SpeciesList[i];
+        SCOPED_TRACE(s.Acronym);
+        const Expectation& e = expected[i];
+        const float midpoint = 0.5f * static_cast<float>(s.DDMin + s.DDMax);
+        s.BuildDegreeDayFactors(100, std::vector<float>(100, midpoint));
+
+        Tree curve;
+        curve.m_pSpecies = &s;
+        curve.m_pReach = &reach;
+        curve.m_pForest = &reach.m_LeftForest;
+        curve.m_DBH = e.curveDbh;
+        curve.ComputeHeight();
+        EXPECT_GE(curve.m_Height, e.heightMin);
+        EXPECT_LE(curve.m_Height, e.heightMax);
+
+        Tree tree = curve;
+        tree.m_DBH = 30.0f;
+        tree.RefreshAllometry();
+        EXPECT_GE(tree.m_LeafArea, 100.0f);
+        EXPECT_LE(tree.m_LeafArea, 300.0f);
+
+        tree.m_DBH = 5.0f;
+        tree.RefreshAllometry();
+        for (int year = 0; year < 100; ++year) {
+            tree.GrowDiameter(year, 1.0f, 1.0f);
+            EXPECT_GT(tree.m_Increment, 0.1f) << year;  // always growing,
+            EXPECT_LT(tree.m_Increment, 2.0f) << year;  // never by more than 2 cm a year
+        }
+        const float meanIncrementMm = (tree.m_DBH - 5.0f) / 100.0f * 10.0f;
+        EXPECT_GE(meanIncrementMm, 2.5f);  // a few mm a year
+        EXPECT_LE(meanIncrementMm, 10.0f);
+        EXPECT_GE(tree.m_DBH, e.dbh100Min);
+        EXPECT_LE(tree.m_DBH, e.dbh100Max);
+        EXPECT_LT(tree.m_Height, 1.37f + s.HeightBetas[0][0]);
+        EXPECT_TRUE(std::isfinite(tree.m_Biomass));
+    }
+}
+
+}  // namespace
+}  // namespace qb
