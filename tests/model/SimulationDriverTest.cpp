@@ -15,11 +15,8 @@ namespace {
 
 class SimulationDriverTest : public test::ModelTest {
 protected:
-    test::ScratchDirectory scratch;  // no species files: the document loads none
-
-    // Drops the four missing-species-file warnings of a document's
-    // construction, so a test sees only what the run reports.
-    void ForgetSpeciesWarnings() { sink.messages.clear(); }
+    SimulationDriverTest() { scratch.CopyExampleSpecies(); }
+    test::ScratchDirectory scratch;
 };
 
 struct YearRecorder : RunProgress {
@@ -78,7 +75,6 @@ TEST_F(SimulationDriverTest, DestroyedDocumentIsNoLongerCurrent) {
 
 TEST_F(SimulationDriverTest, SingleRunWalksEveryYearAndLogsItsElapsedTime) {
     CFenlowDoc doc;
-    ForgetSpeciesWarnings();
     YearRecorder years;
     doc.SetProgress(&years);
     runLog.AddLine("left over from before");
@@ -122,7 +118,6 @@ TEST_F(SimulationDriverTest, MonteCarloRunRunsEveryIteration) {
 
 TEST_F(SimulationDriverTest, MonteCarloRunOfZeroIterationsRunsNoLoop) {
     CFenlowDoc doc;
-    ForgetSpeciesWarnings();
     doc.m_Reaches.push_back(std::make_unique<Reach>());
     YearRecorder years;
     doc.SetProgress(&years);
@@ -138,6 +133,7 @@ TEST_F(SimulationDriverTest, MonteCarloRunOfZeroIterationsRunsNoLoop) {
 
 TEST_F(SimulationDriverTest, SummaryTablesFollowTheirSwitchesAtRunStart) {
     std::filesystem::create_directories("results/stream");
+    std::filesystem::create_directories("results/forest");
     CFenlowDoc doc;
     doc.m_Reaches.push_back(std::make_unique<Reach>());
     doc.m_Reaches.push_back(std::make_unique<Reach>());

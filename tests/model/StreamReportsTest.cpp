@@ -26,6 +26,7 @@ protected:
     StreamReportsTest() {
         scratch.CopyExampleSpecies();
         std::filesystem::create_directories("results/stream");
+        std::filesystem::create_directories("results/forest");
         doc = std::make_unique<CFenlowDoc>();
     }
     Reach& AddReach(const std::string& name, float length, float width) {
