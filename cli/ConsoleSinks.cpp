@@ -4,8 +4,23 @@
 
 namespace qb::cli {
 
+void RecordingStderrSink::Show(const Message& message) {
+    std::fprintf(stderr, "%s: %s\n", message.caption.c_str(), message.text.c_str());
+    std::fflush(stderr);
+    messages.push_back(message);
+}
+
+bool RecordingStderrSink::SawError() const {
+    for (const Message& m : messages)
+        if (m.caption == "File Error" || m.caption == "Section Error" || m.caption == "Log Error" ||
+            m.caption == "Error")
+            return true;
+    return false;
+}
+
 void EchoRunLog::AddLine(const std::string& text) {
     MemoryRunLog::AddLine(text);
+    if (!echo) return;
     std::fprintf(stdout, "%s\n", text.c_str());
     std::fflush(stdout);
 }

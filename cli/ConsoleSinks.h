@@ -1,13 +1,26 @@
 #pragma once
-// The runner's run log: every line is echoed to stdout as it is added.
+// The runner's sinks: messages go to stderr as "CAPTION: TEXT" and are kept
+// for the basin check; run-log lines are echoed to stdout unless held.
 
+#include "core/Messages.h"
 #include "core/RunLog.h"
 
+#include <vector>
+
 namespace qb::cli {
+
+class RecordingStderrSink final : public MessageSink {
+public:
+    void Show(const Message& message) override;
+    // True when a message other than a warning was shown.
+    bool SawError() const;
+    std::vector<Message> messages;
+};
 
 class EchoRunLog final : public MemoryRunLog {
 public:
     void AddLine(const std::string& text) override;
+    bool echo = true;  // print each line to stdout as it is added
 };
 
 }  // namespace qb::cli

@@ -1,23 +1,54 @@
 #include "cli/Runner.h"
 
+#include "cli/BasinInventory.h"
 #include "cli/ConsoleSinks.h"
 #include "core/FenlowDoc.h"
 #include "core/ModelContext.h"
 #include "io/BasinFile.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 namespace qb::cli {
 
+namespace {
+
+// Installs the runner's sinks for the duration of a run.
+class SinkScope {
+public:
+    SinkScope(MessageSink& messages, RunLog& log) {
+        SetMessageSink(&messages);
+        SetRunLog(&log);
+    }
+    ~SinkScope() {
+        SetMessageSink(nullptr);
+        SetRunLog(nullptr);
+    }
+    SinkScope(const SinkScope&) = delete;
+    SinkScope& operator=(const SinkScope&) = delete;
+};
+
+// The result folders the writers expect; false (after saying why) when they
+// cannot be made.
+bool MakeResultFolders() {
+    for (const char* folder : {"results/stream", "results/forest"}) {
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        if (error) {
+            std::fprintf(stderr, "quillbrook-run: cannot create %s: %s\n", folder, error.message().c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 int RunQuillbrook(const RunnerOptions& options) {
-    StderrMessageSink messages;
+    RecordingStderrSink messages;
     EchoRunLog runLog;
-    SetMessageSink(&messages);
-    SetRunLog(&runLog);
+    SinkScope sinks(messages, runLog);
 
     // The working directory must be set before the document is constructed:
     // the species files load from it at construction.
@@ -31,21 +62,20 @@ int RunQuillbrook(const RunnerOptions& options) {
         }
     }
 
+    if (options.check) runLog.echo = false;
     CFenlowDoc doc;
     if (options.printInterval) doc.m_PrintInterval = *options.printInterval;
     const int years = options.years.value_or(doc.m_Years);
 
-    if (!OpenBasinFile(doc, options.basin)) return kExitFailure;
-
-    bool written = true;
-    if (options.iterations) {
-        written = doc.RunMonteCarlo(*options.iterations, years);
-    } else {
-        written = doc.RunSingle(years);
+    const bool opened = OpenBasinFile(doc, options.basin);
+    if (options.check) {
+        PrintInventory(stdout, doc, messages.messages, runLog.lines.size());
+        return opened && !messages.SawError() ? kExitSuccess : kExitFailure;
     }
+    if (!opened) return kExitFailure;
+    if (!MakeResultFolders()) return kExitFailure;
 
-    SetMessageSink(nullptr);
-    SetRunLog(nullptr);
+    const bool written = options.iterations ? doc.RunMonteCarlo(*options.iterations, years) : doc.RunSingle(years);
     return written ? kExitSuccess : kExitFailure;
 }
 

@@ -50,6 +50,10 @@ std::optional<int> ParseRunnerOptions(int argc, char** argv, RunnerOptions& opti
     app.add_option("--print-interval", options.printInterval, "Results print interval in years (1..1000; default 10)")
         ->check(InRange("--print-interval", 1, 1000));
 
+    app.add_flag("--check", options.check,
+                 "Open the basin, list its sections, reaches, input files and species and every message "
+                 "the readers raised, and exit without running (exit 1 when the basin has errors)");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -12,6 +12,7 @@ struct RunnerOptions {
     std::optional<int> years;              // --years, 0..10000
     std::optional<int> iterations;         // --iterations, 0..1000: a Monte Carlo run
     std::optional<int> printInterval;      // --print-interval, 1..1000
+    bool check = false;                    // --check: list what the basin gave, run nothing
 };
 
 // Exit codes of the runner.

@@ -134,6 +134,8 @@ int ReadReaches(std::FILE* file, CFenlowDoc& doc) {
         reach->m_Elevation = elevation;
         reach->m_Name = name;
         reach->SetForestType(forestType);
+        reach->m_TreeFileNumber = treeFile > 0 ? treeFile : 0;
+        reach->m_LogFileNumber = logFile > 0 ? logFile : 0;
         BasinWide().GeographicRegion = region;
 
         SectionNode* node = doc.m_SectionTree.FindById(sectionId);

@@ -18,7 +18,7 @@ std::string SafeFileName(const std::string& name) {
             safe[i] = '_';
         }
     }
-    if (safe.empty() || safe == ".") safe = "_";
+    if (safe.empty() || safe == ".") return std::string(1, '_');
     return safe;
 }
 

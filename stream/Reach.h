@@ -57,6 +57,8 @@ public:
     int m_BreakCount = 0;              // logs that broke in this print year
     int m_MoveCandidates = 0;          // logs tested for movement in this print year
     int m_MoveCount = 0;               // logs that moved in this print year
+    int m_TreeFileNumber = 0;          // basin-file number of its tree kill file (0: none)
+    int m_LogFileNumber = 0;           // basin-file number of its reach log file (0: none)
 };
 
 }  // namespace qb

@@ -3,6 +3,20 @@
 
 file(REMOVE_RECURSE ${WORKDIR})
 file(MAKE_DIRECTORY ${WORKDIR})
+foreach(fixture ${FIXTURES})
+    file(GLOB entries ${fixture}/*)
+    foreach(entry ${entries})
+        # Symbolic links (the species files beside an example basin) are
+        # copied as the files they point to.
+        get_filename_component(real ${entry} REALPATH)
+        get_filename_component(name ${entry} NAME)
+        if(IS_DIRECTORY ${real})
+            file(COPY ${real}/ DESTINATION ${WORKDIR}/${name})
+        else()
+            configure_file(${real} ${WORKDIR}/${name} COPYONLY)
+        endif()
+    endforeach()
+endforeach()
 execute_process(COMMAND ${PROGRAM} ${ARGS}
     WORKING_DIRECTORY ${WORKDIR}
     RESULT_VARIABLE status
@@ -19,6 +33,16 @@ endif()
 if(EXPECT_STDERR AND NOT err MATCHES "${EXPECT_STDERR}")
     message(FATAL_ERROR "stderr does not match: ${EXPECT_STDERR}")
 endif()
+foreach(path ${EXISTS})
+    if(NOT EXISTS ${WORKDIR}/${path})
+        message(FATAL_ERROR "expected ${path} to exist")
+    endif()
+endforeach()
+foreach(path ${ABSENT})
+    if(EXISTS ${WORKDIR}/${path})
+        message(FATAL_ERROR "expected ${path} not to exist")
+    endif()
+endforeach()
 if(NO_STDERR AND NOT err STREQUAL "")
     message(FATAL_ERROR "stderr expected empty")
 endif()
