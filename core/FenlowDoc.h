@@ -9,6 +9,7 @@
 #include "core/SummaryTable.h"
 #include "reports/ResultVariable.h"
 #include "stream/SectionTree.h"
+#include "stream/WoodBudget.h"
 
 #include <memory>
 #include <string>
@@ -77,6 +78,7 @@ public:
     std::unique_ptr<LengthClassTable> m_LengthClassTable;  // log counts per 100 m by length class
     std::unique_ptr<LogSummaryTable> m_BreakageSummary;    // percent of channel pieces broken
     std::unique_ptr<LogSummaryTable> m_MovementSummary;    // percent of channel pieces moved
+    WoodBudget m_WoodBudget;  // m3: wood entering and leaving play in this iteration, by cause
 
     // --- run settings ---
     int m_Iterations = 1;           // Monte Carlo iterations of the last run

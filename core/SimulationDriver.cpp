@@ -54,6 +54,7 @@ void CFenlowDoc::ResetIteration() {
         m_RunLogs.push_back(std::make_unique<Log>(*log));
         m_RunLogs.back()->SetRandomPosition();
     }
+    m_WoodBudget.StartIteration(m_RunLogs);
 }
 
 bool CFenlowDoc::RunSingle(int years) {
