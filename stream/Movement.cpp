@@ -1,8 +1,149 @@
 #include "stream/Movement.h"
 
+#include "core/FenlowDoc.h"
+#include "core/ModelContext.h"
+#include "reports/LogSummaries.h"
+#include "stream/Log.h"
+#include "stream/Reach.h"
+#include "stream/Section.h"
+#include "stream/WoodBudget.h"
+
+#include <algorithm>
+#include <cmath>
+
 namespace qb {
 
-void UpdateJamDensity(CFenlowDoc& /*doc*/, Reach& /*reach*/) {}
-void MoveLogs(CFenlowDoc& /*doc*/, int /*year*/) {}
+namespace {
+
+// Terms of the logistic movement equation, g = intercept + jam term + ratio
+// term + outside term x percent outside + flow term x flow; each is the
+// product of its coefficient and its factor.
+constexpr double kIntercept = 2.8125;          // 2.8125 x 1.0
+constexpr double kJamBelow10 = 0.2 * -0.1;     // jam density below 10 per 100 m
+constexpr double kJamBelow20 = 0.5 * 1.0;      // 10 to below 20
+constexpr double kJamBelow30 = 1.0 * 1.0;      // 20 to below 30
+constexpr double kJamAbove30 = 1.5 * 1.0;      // 30 or more
+constexpr double kRatioConstant = 1.0778 * 0.75;
+constexpr double kRatioLinear = 0.5083 * 1.0;
+constexpr double kRatioQuadratic = 4.8809 * 1.0;
+constexpr double kRatioCap = 12.822275;        // the ratio term is at most this
+constexpr double kPercentOutside = 0.019 * 1.0;
+constexpr double kFlow = -0.064 * 1.5;
+
+// Keeps the logarithm of the travel draw finite when the draw is 0.
+constexpr double kTravelDrawOffset = 0.000001;
+
+double JamTerm(float jamDensity) {
+    // The density counts by its whole part (no conversion to an integer, so
+    // no value of it is out of range).
+    const float whole = std::trunc(jamDensity);
+    if (whole < 10.0f) return kJamBelow10;
+    if (whole < 20.0f) return kJamBelow20;
+    if (whole < 30.0f) return kJamBelow30;
+    return kJamAbove30;
+}
+
+}  // namespace
+
+void UpdateJamDensity(CFenlowDoc& doc, Reach& reach) {
+    const float width = reach.m_Width;
+    int count = 0;
+    for (const auto& entry : doc.m_RunLogs) {
+        const Log& log = *entry;
+        if (!log.m_InPlay || log.m_pReach != &reach) continue;
+        // Any log spans a channel of no width.
+        const float ratio = width > 0.0f ? log.m_Length / width : kZeroWidthBfwRatio;
+        if (ratio >= 1.0f && log.ChannelLength() >= width / 2.0f) ++count;
+    }
+    reach.m_JamDensity = reach.m_Length > 0.0f ? static_cast<float>(count) * 100.0f / reach.m_Length : 0.0f;
+}
+
+double MoveProbability(const Log& log, float flow) {
+    const double jam = JamTerm(log.m_pReach->m_JamDensity);
+    const double r = log.m_BfwRatio;
+    const double ratio = std::min(kRatioQuadratic * r * r + kRatioLinear * r + kRatioConstant, kRatioCap);
+    const double length = log.m_Length;
+    const double outside =
+        100.0 * std::min(static_cast<double>(log.m_BaseOutLength) + log.m_TopOutLength, length) / length;
+    const double g = kIntercept + jam + ratio + kPercentOutside * outside + kFlow * flow;
+    return 100.0 / (1.0 + std::exp(g));
+}
+
+double TravelDistance(const Reach& reach) {
+    const double u = Random().PercentDraw.Draw();
+    // With a mover's K of 0 the mean travel would be infinite: the log stays.
+    if (reach.m_MoversK == 0.0f) return 0.0;
+    return -std::log(0.01 * (u + kTravelDrawOffset)) / reach.m_MoversK * reach.m_Width;
+}
+
+void Move(Log& log, float flow, bool counting) {
+    Reach& reach = *log.m_pReach;
+    const float reachLength = reach.m_Length;
+
+    if (log.m_LeftReach) {
+        // Carried in from upstream: m_Position is the distance still to go.
+        log.UpdateBfwRatio(2);
+        if (log.m_Position >= reachLength) {
+            log.m_Position -= reachLength;
+            log.m_BfwRatio = 0.0f;
+        } else {
+            log.m_LeftReach = false;
+            log.UpdateBfwRatio(2);
+        }
+        return;
+    }
+
+    const double u = Random().PercentDraw.Draw();
+    const double chance = MoveProbability(log, flow);
+    if (counting) ++reach.m_MoveCandidates;
+    if (chance < u) {
+        log.m_LeftReach = false;
+        return;
+    }
+
+    if (counting) ++reach.m_MoveCount;
+    // A moved log lies wholly in the channel; its volumes stay as they are.
+    log.m_BaseOutLength = 0.0f;
+    log.m_TopOutLength = 0.0f;
+    const float distance = static_cast<float>(TravelDistance(reach));
+    log.m_DistMoved += distance;
+    if (log.m_Position + distance >= reachLength) {
+        log.m_Position = log.m_Position + distance - reachLength;
+        log.m_LeftReach = true;
+        log.m_BfwRatio = 0.0f;
+    } else {
+        log.m_Position += distance;
+        log.m_LeftReach = false;
+        log.UpdateBfwRatio(1);
+    }
+}
+
+void MoveSectionLogs(CFenlowDoc& doc, const Section& section, float flow, bool counting) {
+    for (Reach* reach : section.m_Reaches) {
+        // Logs carried into a later reach are met again when its turn comes.
+        for (const auto& entry : doc.m_RunLogs) {
+            Log& log = *entry;
+            if (log.m_pReach != reach || !log.m_InPlay) continue;
+            Move(log, flow, counting);
+            if (!log.m_LeftReach) continue;
+            if (Reach* next = section.NextReach(reach)) {
+                log.m_pReach = next;
+            } else {
+                doc.m_WoodBudget.AddExported(log);
+                log.m_InPlay = false;
+                log.m_Exported = true;
+                log.m_LeftReach = false;
+            }
+        }
+    }
+}
+
+void MoveLogs(CFenlowDoc& doc, int /*year*/) {
+    const bool counting = doc.m_MovementSummaryOn == 1 && doc.m_IsPrintYear;
+    const float flow = doc.m_Flow;
+    doc.m_SectionTree.VisitUpstreamFirst(
+        [&doc, flow, counting](Section& section) { MoveSectionLogs(doc, section, flow, counting); });
+    if (counting) AccumulateLogSummaries(doc, doc.m_PrintRow);
+}
 
 }  // namespace qb
