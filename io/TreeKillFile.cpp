@@ -20,6 +20,11 @@ namespace {
 // Field buffers hold a whole line piece, so no field can overrun them.
 constexpr int kFieldSize = kMaxLinePiece + 1;
 
+// Most identical trees one line may stand for: more than a line of any real
+// stand holds (a 100 m wide forest along 10 km at 1000 trees/ha is 100000),
+// and few enough that a mistyped count cannot exhaust the memory.
+constexpr int kMaxTreeCount = 100000;
+
 const char* const kHeader =
     ";[trees]\n"
     ";treekillA.TKF a Tree Kill File\n"
@@ -72,7 +77,7 @@ int ReadTreeKillFile(CFenlowDoc& doc, const std::string& path, Reach& reach) {
         // A tree whose species is not loaded could never be grown, felled or
         // turned into a log: the entry is as invalid as a malformed one.
         Species* found = fields == 11 ? FindSpeciesByAcronym(doc.m_SpeciesList, species) : nullptr;
-        if (fields != 11 || number != k || found == nullptr) {
+        if (fields != 11 || number != k || found == nullptr || tree.m_TreeCount > kMaxTreeCount) {
             ShowError(fmt::format("Invalid section description read Tree {}", number), "File Error");
             return 0;
         }

@@ -3,7 +3,7 @@
 # Safe to run on every call of ./run and ./test.
 set -eu
 
-PACKAGES="cmake ninja-build g++ pkg-config git
+PACKAGES="cmake ninja-build g++ pkg-config git locales clang libclang-rt-14-dev
 qt6-base-dev qt6-base-dev-tools libgl-dev
 libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libfmt-dev"
 

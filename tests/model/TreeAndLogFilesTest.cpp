@@ -63,6 +63,8 @@ TEST_F(TreeAndLogFilesTest, TreeKillFileCases) {
          "File Error: Premature End of File reading file: [trees] "},
         {"an unknown species is an invalid entry", "count=2\n1=PSME,1,50,3,0,0,1,-1,0,0\n2=abam,1,50,3,0,0,1,-1,0,0\n",
          0, 1, "File Error: Invalid section description read Tree 2"},
+        {"a tree count no stand holds is an invalid entry", "count=1\n1=PSME,1,50,3,0,0,2000000000,-1,0,0\n", 0, 0,
+         "File Error: Invalid section description read Tree 1"},
         {"octal and hexadecimal integers", "count=1\n1=PSME,010,50,0x10,0,0,1,-1,0,0\n", 1, 1, ""},
     };
     for (const ReaderCase& c : cases) {
