@@ -191,6 +191,7 @@ TEST_F(SimulationDriverTest, PrintYearsDropLogsOutOfPlayAndFallenTrees) {
     const std::uint32_t oldLogIds[] = {doc.m_RunLogs[1]->m_LogId, doc.m_RunLogs[2]->m_LogId,
                                        doc.m_RunLogs[4]->m_LogId};
 
+    doc.m_FallOn = doc.m_BreakageOn = doc.m_MovementOn = doc.m_DecompositionOn = 0;
     doc.AnnualLoop(0);  // year 0 is the print year of a zero-year run
 
     ASSERT_EQ(doc.m_RunLogs.size(), 3u);
