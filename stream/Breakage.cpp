@@ -56,13 +56,17 @@ void MarkWhollyOutside(Log& piece) {
 
 }  // namespace
 
+double BreakChance(const Log& log) {
+    const Species& species = *log.m_pSpecies;
+    const double chance = static_cast<double>(species.LogBreakA) *
+                          (log.m_Age - static_cast<double>(log.m_TopDia) / species.LogBreakB);
+    // Negative, or not a number when LogBreakB is 0: no chance.
+    return chance > 0.0 ? chance : 0.0;
+}
+
 bool BreakTest(Log& log, int year) {
     log.m_Age = year - log.m_YrRecruited;
-    const Species& species = *log.m_pSpecies;
-    double chance = static_cast<double>(species.LogBreakA) *
-                    (log.m_Age - static_cast<double>(log.m_TopDia) / species.LogBreakB);
-    // Negative, or not a number when LogBreakB is 0: no chance.
-    if (!(chance > 0.0)) chance = 0.0;
+    const double chance = BreakChance(log);
     return Random().PercentDraw.Draw() <= chance;
 }
 

@@ -20,9 +20,11 @@ inline constexpr int kImpactBreakKind = 3;
 // breakage summary row.
 void BreakLogs(CFenlowDoc& doc, int year, bool isPrintYear, int printRow);
 
-// Refreshes the log's age and tests whether it breaks this year: the chance
-// in percent is LogBreakA x (age - top diameter / LogBreakB), at least 0.
-// Draws once from PercentDraw. The log must have a species.
+// Chance (percent) that a log of its age breaks: LogBreakA x (age - top
+// diameter / LogBreakB), at least 0. The log must have a species.
+double BreakChance(const Log& log);
+// Refreshes the log's age and tests whether it breaks this year (a draw of
+// PercentDraw at or below the chance).
 bool BreakTest(Log& log, int year);
 
 // Length (m) of the piece cut off by a break of `kind` in a log of length L.
