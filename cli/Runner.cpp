@@ -2,6 +2,8 @@
 
 #include "cli/BasinInventory.h"
 #include "cli/ConsoleSinks.h"
+#include "cli/ProgressBar.h"
+#include "cli/RunSummary.h"
 #include "core/FenlowDoc.h"
 #include "core/ModelContext.h"
 #include "io/BasinFile.h"
@@ -9,6 +11,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+
+#include <unistd.h>
 
 namespace qb::cli {
 
@@ -64,10 +68,11 @@ int RunQuillbrook(const RunnerOptions& options) {
 
     if (options.check) runLog.echo = false;
     CFenlowDoc doc;
-    if (options.printInterval) doc.m_PrintInterval = *options.printInterval;
+    ApplySettings(options, doc);
     const int years = options.years.value_or(doc.m_Years);
 
     const bool opened = OpenBasinFile(doc, options.basin);
+    ApplyRegion(options);
     if (options.check) {
         PrintInventory(stdout, doc, messages.messages, runLog.lines.size());
         return opened && !messages.SawError() ? kExitSuccess : kExitFailure;
@@ -75,7 +80,16 @@ int RunQuillbrook(const RunnerOptions& options) {
     if (!opened) return kExitFailure;
     if (!MakeResultFolders()) return kExitFailure;
 
-    const bool written = options.iterations ? doc.RunMonteCarlo(*options.iterations, years) : doc.RunSingle(years);
+    ProgressBar progress(stderr);
+    const bool showProgress = !options.quiet && ::isatty(::fileno(stderr)) == 1;
+    if (showProgress) doc.SetProgress(&progress);
+    const bool monteCarlo = options.iterations.has_value();
+    const bool written = monteCarlo ? doc.RunMonteCarlo(*options.iterations, years) : doc.RunSingle(years);
+    progress.Finish();
+    doc.SetProgress(nullptr);
+
+    if (!monteCarlo || *options.iterations > 0) PrintRunSummary(stdout, doc, monteCarlo);
+    if (!written) std::fprintf(stderr, "quillbrook-run: some result files could not be written\n");
     return written ? kExitSuccess : kExitFailure;
 }
 

@@ -1,17 +1,20 @@
 #include "cli/RunnerOptions.h"
 
+#include "core/FenlowDoc.h"
+#include "core/ModelContext.h"
+
 #include <CLI/CLI.hpp>
 
 #include <fmt/format.h>
 
-#include <cstdio>
+#include <cstdlib>
 
 namespace qb::cli {
 
 namespace {
 
 // Refuses a value outside lo..hi with a message naming the option and range.
-CLI::Validator InRange(const std::string& option, int lo, int hi) {
+CLI::Validator IntInRange(const std::string& option, int lo, int hi) {
     return CLI::Validator(
         [option, lo, hi](std::string& text) -> std::string {
             long long value = 0;
@@ -23,11 +26,32 @@ CLI::Validator InRange(const std::string& option, int lo, int hi) {
             }
             if (used == 0 || used != text.size())
                 return fmt::format("{} expects a whole number in {}..{}, got \"{}\"", option, lo, hi, text);
-            if (value < lo || value > hi)
-                return fmt::format("{} {} is outside {}..{}", option, text, lo, hi);
+            if (value < lo || value > hi) return fmt::format("{} {} is outside {}..{}", option, text, lo, hi);
             return {};
         },
         fmt::format("{}..{}", lo, hi));
+}
+
+// The same for a real; the range is shown as the dialog shows it.
+CLI::Validator RealInRange(const std::string& option, double lo, double hi) {
+    const std::string range = fmt::format("{:g}..{:g}", lo, hi);
+    return CLI::Validator(
+        [option, lo, hi, range](std::string& text) -> std::string {
+            // strtod in the C locale: the runner never sets the process locale.
+            char* end = nullptr;
+            const double value = std::strtod(text.c_str(), &end);
+            if (text.empty() || end != text.c_str() + text.size() || !(value == value))
+                return fmt::format("{} expects a number in {}, got \"{}\"", option, range, text);
+            if (value < lo || value > hi) return fmt::format("{} {} is outside {}", option, text, range);
+            return {};
+        },
+        range);
+}
+
+// A pair of switches --name / --no-name setting one optional bool.
+void AddSwitch(CLI::App& app, const std::string& name, std::optional<bool>& value, const std::string& what) {
+    app.add_flag_callback("--" + name, [&value] { value = true; }, "Turn on " + what);
+    app.add_flag_callback("--no-" + name, [&value] { value = false; }, "Turn off " + what);
 }
 
 }  // namespace
@@ -36,23 +60,48 @@ std::optional<int> ParseRunnerOptions(int argc, char** argv, RunnerOptions& opti
     CLI::App app{"Quillbrook: simulates large wood in small forested streams.\n"
                  "Without --iterations a single run; with --iterations M a Monte Carlo run of M iterations.",
                  "quillbrook-run"};
-    app.option_defaults()->always_capture_default();
 
     app.add_option("BASIN", options.basin, "Basin description file, relative to the working directory")
         ->capture_default_str();
     app.add_option("-C,--directory", options.workingDirectory,
                    "Working directory: species, basin and input files are read from it and results/ is written in it");
     app.add_option("--years", options.years, "Years to simulate (0..10000; default 400)")
-        ->check(InRange("--years", 0, 10000));
-    app.add_option("--iterations", options.iterations,
-                   "Monte Carlo run of this many iterations (0..1000)")
-        ->check(InRange("--iterations", 0, 1000));
+        ->check(IntInRange("--years", 0, 10000));
+    app.add_option("--iterations", options.iterations, "Monte Carlo run of this many iterations (0..1000)")
+        ->check(IntInRange("--iterations", 0, 1000));
     app.add_option("--print-interval", options.printInterval, "Results print interval in years (1..1000; default 10)")
-        ->check(InRange("--print-interval", 1, 1000));
-
+        ->check(IntInRange("--print-interval", 1, 1000));
     app.add_flag("--check", options.check,
                  "Open the basin, list its sections, reaches, input files and species and every message "
                  "the readers raised, and exit without running (exit 1 when the basin has errors)");
+    app.add_flag("-q,--quiet", options.quiet, "No progress bar");
+
+    AddSwitch(app, "breakage", options.breakage, "log breakage (default on)");
+    AddSwitch(app, "decomposition", options.decomposition, "log decomposition (default on)");
+    AddSwitch(app, "movement", options.movement, "log movement (default on)");
+    AddSwitch(app, "forest-model", options.forestModel,
+              "the riparian forest model instead of the tree kill files (default off)");
+    app.add_option("--min-top-diameter", options.minTopDiameter, "Log's minimum top diameter, cm (0..100; default 10)")
+        ->check(RealInRange("--min-top-diameter", 0, 100));
+    app.add_option("--min-log-length", options.minLogLength, "Log's minimum length, m (0..100; default 1)")
+        ->check(RealInRange("--min-log-length", 0, 100));
+    app.add_option("--tgi-mean", options.tgiMean, "Mean temperature growth index (0..10000; default 1500)")
+        ->check(RealInRange("--tgi-mean", 0, 10000));
+    app.add_option("--tgi-sd", options.tgiSd, "SD of the temperature growth index (0..1000; default 75)")
+        ->check(RealInRange("--tgi-sd", 0, 1000));
+    app.add_option("--region", options.region,
+                   "Geographic region: 0 Northern Cascade, 1 Northern Coastal (default: the basin file's)")
+        ->check(IntInRange("--region", 0, 1));
+    app.add_option("--flow-type", options.flowType,
+                   "Flow regime: auto (generated and saved to the flow file), file (read from it) or constant "
+                   "(default)")
+        ->check(CLI::IsMember({"auto", "file", "constant"}));
+    app.add_option("--flow-file", options.flowFile, "Flow file for --flow-type auto or file (default default.flo)");
+    app.add_option("--flow", options.flow, "Constant flow (0.1..100; default 5)")->check(RealInRange("--flow", 0.1, 100));
+    AddSwitch(app, "breakage-summary", options.breakageSummary, "the breakage summary of a Monte Carlo run (default on)");
+    AddSwitch(app, "movement-summary", options.movementSummary, "the movement summary of a Monte Carlo run (default on)");
+    AddSwitch(app, "length-classes", options.lengthClasses,
+              "the log length classes of a Monte Carlo run (default on)");
 
     try {
         app.parse(argc, argv);
@@ -65,6 +114,41 @@ std::optional<int> ParseRunnerOptions(int argc, char** argv, RunnerOptions& opti
         return kExitUsage;
     }
     return std::nullopt;
+}
+
+void ApplySettings(const RunnerOptions& options, CFenlowDoc& doc) {
+    auto onOff = [](const std::optional<bool>& value, int& target) {
+        if (value) target = *value ? 1 : 0;
+    };
+    if (options.printInterval) doc.m_PrintInterval = *options.printInterval;
+    onOff(options.breakage, doc.m_BreakageOn);
+    onOff(options.decomposition, doc.m_DecompositionOn);
+    onOff(options.movement, doc.m_MovementOn);
+    onOff(options.forestModel, doc.m_UseForestModel);
+    onOff(options.breakageSummary, doc.m_BreakageSummaryOn);
+    onOff(options.movementSummary, doc.m_MovementSummaryOn);
+    onOff(options.lengthClasses, doc.m_LengthClassCountsOn);
+    if (options.minTopDiameter) BasinWide().MinTopDiameter = *options.minTopDiameter;
+    if (options.minLogLength) BasinWide().MinLogLength = *options.minLogLength;
+    // As the Basin Environment dialog does on OK: the growth-index variate's
+    // mean and SD (the values the dialog shows), with the given ones in their
+    // place, go to both the variate and the document.
+    if (options.tgiMean || options.tgiSd) {
+        Normal& tgi = Random().TgiDraw;
+        const float mean = options.tgiMean.value_or(static_cast<float>(tgi.Mean()));
+        const float sd = options.tgiSd.value_or(static_cast<float>(tgi.StdDev()));
+        tgi.SetMean(mean);
+        tgi.SetStdDev(sd);
+        doc.m_TgiMean = mean;
+        doc.m_TgiSd = sd;
+    }
+    if (options.flowType) doc.m_FlowType = *options.flowType == "auto" ? 0 : *options.flowType == "file" ? 1 : 2;
+    if (options.flowFile) doc.m_FlowFileName = *options.flowFile;
+    if (options.flow) doc.m_Flow = *options.flow;
+}
+
+void ApplyRegion(const RunnerOptions& options) {
+    if (options.region) BasinWide().GeographicRegion = *options.region;
 }
 
 }  // namespace qb::cli

@@ -19,3 +19,10 @@ quillbrook_e2e(NAME missing_default_basin EXIT 1
     STDERR "File Error: Error opening file: quillbrook\\.bsn")
 quillbrook_e2e(NAME missing_directory EXIT 2 ARGS -C does/not/exist
     STDERR "cannot change to directory does/not/exist")
+quillbrook_e2e(NAME flow_200 EXIT 2 ARGS --flow 200 STDERR "--flow 200 is outside 0\\.1\\.\\.100")
+quillbrook_e2e(NAME flow_not_a_number EXIT 2 ARGS --flow 1,5 STDERR "--flow expects a number in 0\\.1\\.\\.100")
+quillbrook_e2e(NAME min_top_diameter_101 EXIT 2 ARGS --min-top-diameter 101
+    STDERR "--min-top-diameter 101 is outside 0\\.\\.100")
+quillbrook_e2e(NAME tgi_sd_1001 EXIT 2 ARGS --tgi-sd 1001 STDERR "--tgi-sd 1001 is outside 0\\.\\.1000")
+quillbrook_e2e(NAME region_2 EXIT 2 ARGS --region 2 STDERR "--region 2 is outside 0\\.\\.1")
+quillbrook_e2e(NAME flow_type_unknown EXIT 2 ARGS --flow-type monthly STDERR "--flow-type")

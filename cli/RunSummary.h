@@ -1,0 +1,16 @@
+#pragma once
+// The short report the runner prints after a run: for every reach the
+// pieces and volume per 100 m lying in the channel at the first and the
+// last print year, and where the result files went.
+
+#include <cstdio>
+
+namespace qb {
+class CFenlowDoc;
+}
+
+namespace qb::cli {
+
+void PrintRunSummary(std::FILE* out, const CFenlowDoc& doc, bool monteCarlo);
+
+}  // namespace qb::cli
