@@ -7,6 +7,7 @@
 #include "core/FenlowDoc.h"
 #include "core/ModelContext.h"
 #include "io/BasinFile.h"
+#include "reports/TidyStreamTable.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -35,8 +36,9 @@ public:
 
 // The result folders the writers expect; false (after saying why) when they
 // cannot be made.
-bool MakeResultFolders() {
-    for (const char* folder : {"results/stream", "results/forest"}) {
+bool MakeResultFolders(bool tidy) {
+    for (const char* folder : {"results/stream", "results/forest", "results/tidy"}) {
+        if (!tidy && std::string(folder) == "results/tidy") continue;
         std::error_code error;
         std::filesystem::create_directories(folder, error);
         if (error) {
@@ -78,17 +80,19 @@ int RunQuillbrook(const RunnerOptions& options) {
         return opened && !messages.SawError() ? kExitSuccess : kExitFailure;
     }
     if (!opened) return kExitFailure;
-    if (!MakeResultFolders()) return kExitFailure;
+    if (!MakeResultFolders(options.tidy)) return kExitFailure;
 
     ProgressBar progress(stderr);
     const bool showProgress = !options.quiet && ::isatty(::fileno(stderr)) == 1;
     if (showProgress) doc.SetProgress(&progress);
     const bool monteCarlo = options.iterations.has_value();
-    const bool written = monteCarlo ? doc.RunMonteCarlo(*options.iterations, years) : doc.RunSingle(years);
+    bool written = monteCarlo ? doc.RunMonteCarlo(*options.iterations, years) : doc.RunSingle(years);
     progress.Finish();
     doc.SetProgress(nullptr);
+    const bool ran = !monteCarlo || *options.iterations > 0;
+    if (options.tidy && ran) written = WriteTidyStreamTable(doc, monteCarlo, "results/tidy/stream.csv") && written;
 
-    if (!monteCarlo || *options.iterations > 0) PrintRunSummary(stdout, doc, monteCarlo);
+    if (ran) PrintRunSummary(stdout, doc, monteCarlo);
     if (!written) std::fprintf(stderr, "quillbrook-run: some result files could not be written\n");
     return written ? kExitSuccess : kExitFailure;
 }

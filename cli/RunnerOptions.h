@@ -21,6 +21,7 @@ struct RunnerOptions {
     std::optional<int> printInterval;      // --print-interval, 1..1000
     bool check = false;                    // --check: list what the basin gave, run nothing
     bool quiet = false;                    // --quiet: no progress bar
+    bool tidy = false;                     // --tidy: also write results/tidy/*.csv
 
     // Basin environment.
     std::optional<bool> breakage;          // --breakage / --no-breakage

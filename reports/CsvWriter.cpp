@@ -1,0 +1,36 @@
+#include "reports/CsvWriter.h"
+
+#include <fmt/format.h>
+
+#include <cstdio>
+
+namespace qb {
+
+std::string CsvWriter::Quote(const std::string& field) {
+    if (field.find_first_of(",\"\r\n") == std::string::npos) return field;
+    std::string quoted = "\"";
+    for (char c : field) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+std::string CsvWriter::Number(float value) { return fmt::format("{}", value); }
+
+void CsvWriter::Row(const std::vector<std::string>& fields) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) m_Text += ',';
+        m_Text += Quote(fields[i]);
+    }
+    m_Text += "\r\n";
+}
+
+bool WriteTextFile(const std::string& path, const std::string& text) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return false;
+    const bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    return std::fclose(file) == 0 && ok;
+}
+
+}  // namespace qb
