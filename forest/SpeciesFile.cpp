@@ -1,38 +1,16 @@
 #include "forest/SpeciesFile.h"
 
+#include "core/CLocaleScope.h"
 #include "core/FenlowDoc.h"
 #include "core/Messages.h"
 #include "forest/Species.h"
 
-#include <clocale>
 #include <cstdio>
 #include <cstring>
-#include <locale.h>
 
 namespace qb {
 
 namespace {
-
-// Makes the C library's formatted input of this thread use the C locale for
-// its lifetime, so a decimal comma in the user's locale never changes what a
-// file means.
-class CLocaleScope {
-public:
-    CLocaleScope() : m_CLocale(newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr))) {
-        if (m_CLocale != static_cast<locale_t>(nullptr)) m_Previous = uselocale(m_CLocale);
-    }
-    ~CLocaleScope() {
-        if (m_CLocale == static_cast<locale_t>(nullptr)) return;
-        uselocale(m_Previous);
-        freelocale(m_CLocale);
-    }
-    CLocaleScope(const CLocaleScope&) = delete;
-    CLocaleScope& operator=(const CLocaleScope&) = delete;
-
-private:
-    locale_t m_CLocale;
-    locale_t m_Previous = static_cast<locale_t>(nullptr);
-};
 
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
