@@ -89,6 +89,7 @@ public:
     int m_PrintRow = 0;             // print row of the current year
     bool m_IsPrintYear = false;     // the current year is a print year
     int m_PrintRowCount = 0;        // print rows of the run
+    bool m_MonteCarloRunning = false;  // a Monte Carlo run is going: its dead trees are not kept per reach
 
     // --- switches (0/1) ---
     int m_UseForestModel = 0;       // grow riparian forests instead of tree kill files

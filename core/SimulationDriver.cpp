@@ -61,6 +61,9 @@ bool CFenlowDoc::RunSingle(int years) {
     const WallClock::time_point start = WallClock::now();
 
     m_SingleRunDone = 1;
+    m_MonteCarloRunning = false;
+    // The tree kill files of a run hold the trees that died in that run only.
+    for (const auto& reach : m_Reaches) reach->m_KilledTrees.clear();
     m_Years = years;
     m_PrintRowCount = PrintRowCount(years, m_PrintInterval);
     SelectSingleRunForestReports(*this);
@@ -102,6 +105,7 @@ bool CFenlowDoc::RunSingle(int years) {
 bool CFenlowDoc::RunMonteCarlo(int iterations, int years) {
     m_Iterations = iterations;
     m_Years = years;
+    m_MonteCarloRunning = true;
     const WallClock::time_point start = WallClock::now();
 
     CreateMonteCarloTables(*this);
@@ -156,6 +160,7 @@ bool CFenlowDoc::RunMonteCarlo(int iterations, int years) {
         "Elapsed Time, in hours, minutes and seconds, of Monte Carlo run: " +
         FormatHoursMinutesSeconds(SecondsSince(start)) +
         fmt::format(" for {} iterations, {} years per iteration.", iterations, years));
+    m_MonteCarloRunning = false;
     FinishRun();
     return written;
 }
@@ -181,7 +186,10 @@ void CFenlowDoc::AnnualLoop(int years) {
 
         if (year == 0) {
             CollectOutput(*this, 0, 0);
-            if (m_UseForestModel == 1) RecordForestStatistics(*this, 0, 0);
+            if (m_UseForestModel == 1) {
+                RecordForestStatistics(*this, 0, 0);
+                PurgeForests(*this);  // the dead trees counted leave the plots
+            }
         }
 
         m_PrintRow = 0;
@@ -202,7 +210,10 @@ void CFenlowDoc::AnnualLoop(int years) {
 
         if (m_IsPrintYear) {
             CollectOutput(*this, year, m_PrintRow);
-            if (m_UseForestModel == 1) RecordForestStatistics(*this, year, m_PrintRow);
+            if (m_UseForestModel == 1) {
+                RecordForestStatistics(*this, year, m_PrintRow);
+                PurgeForests(*this);
+            }
             CompactRunLists();
         }
     }
