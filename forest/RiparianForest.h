@@ -17,10 +17,12 @@ class Reach;
 inline constexpr int kSubZones = 4;
 
 // PLACEHOLDER of the forest statistics accumulator, holding only the managed
-// mark that the plot step, growth and statistics test. The accumulator
-// itself is still to be built and replaces this type.
+// mark that the plot step, growth and statistics test and the number of
+// zones the plot layout gives. The accumulator itself is still to be built
+// and replaces this type.
 struct ForestStatsPlaceholder {
     bool m_Managed = false;  // the forest has an RMA or RIP regime above 0
+    int m_NumZones = 0;      // zones of an unmanaged forest: the whole side and each plot row
 };
 
 class RiparianForest {
@@ -41,6 +43,27 @@ public:
     int HeightSiteColumn(int subZone);
     // Whether the forest is managed (its statistics are marked managed).
     bool IsManaged() const { return m_pStats && m_pStats->m_Managed; }
+
+    // --- the plots of a run ---
+    // Deletes the plots, then lays out rows of 25 m plots across the width
+    // and along the reach (none for a width of 0).
+    void BuildPlots();
+    // The regimes from the intervals; an unmanaged forest's management
+    // settings are set to 0, a managed forest's plots get their zone
+    // fractions and targets; every plot gets its tree limit.
+    void SetUpManagement();
+    // The per-hectare factors of the whole forest and its management zones.
+    void SetAreaFactors();
+    // Removes the trees that are not alive from every plot.
+    void PurgeDeadTrees();
+    // Plot (row, column); null outside the layout.
+    Plot* PlotAt(int row, int column) const;
+    // Calls f(Plot&) for every plot, row 0 first, each row from column 0 upwards.
+    template <class F>
+    void ForEachPlot(F f) const {
+        for (const auto& row : m_Plots)
+            for (const auto& plot : row) f(*plot);
+    }
 
     float m_TotalWidth = 75.0f;          // m: riparian forest width of this bank (0..100)
     int m_Rows = -1;                     // plot rows across the zone; -1 until set up
