@@ -59,6 +59,7 @@ public:
     std::vector<std::string> m_TreeFileNames;           // [treeFiles] of the basin file
     std::vector<std::string> m_LogFileNames;            // [logFile] of the basin file
     std::vector<std::string> m_InitialForestFileNames;  // gathered at forest set-up, each once
+    std::vector<std::string> m_InputFilesRead;          // every input file opened, in order (io/InputFileRecord.h)
     SectionTree m_SectionTree;                          // the stream network
     std::vector<std::unique_ptr<Tree>> m_RunTrees;      // trees of the current iteration
     std::vector<std::unique_ptr<Log>> m_RunLogs;        // logs of the current iteration
