@@ -4,6 +4,8 @@
 // pieces, each counting as a line), and a line whose first character is a
 // space, a tab, a carriage return, a line feed or ";" is skipped.
 
+#include "io/InputFileRecord.h"
+
 #include <cstdio>
 #include <string>
 
@@ -29,7 +31,9 @@ bool ScanCountLine(const std::string& line, int& count);
 // An open file, closed when it goes out of scope.
 class InputFile {
 public:
-    explicit InputFile(const std::string& path) : m_File(std::fopen(path.c_str(), "rb")) {}
+    explicit InputFile(const std::string& path) : m_File(std::fopen(path.c_str(), "rb")) {
+        if (m_File) RecordInputFile(path);
+    }
     ~InputFile() {
         if (m_File) std::fclose(m_File);
     }
