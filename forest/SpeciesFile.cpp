@@ -4,6 +4,7 @@
 #include "core/FenlowDoc.h"
 #include "core/Messages.h"
 #include "forest/Species.h"
+#include "io/InputFileRecord.h"
 
 #include <cstdio>
 #include <cstring>
@@ -106,6 +107,7 @@ std::unique_ptr<Species> ReadSpeciesFile(const std::string& path) {
         ShowWarning("Unable to open species file " + path, "Warning");
         return nullptr;
     }
+    RecordInputFile(path);
     auto species = std::make_unique<Species>();
     {
         CLocaleScope cLocale;
