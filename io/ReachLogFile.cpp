@@ -1,11 +1,10 @@
 #include "io/ReachLogFile.h"
 
-#include "core/CLocaleScope.h"
 #include "core/FenlowDoc.h"
 #include "core/Messages.h"
 #include "core/ModelContext.h"
 #include "forest/SpeciesList.h"
-#include "io/InputLines.h"
+#include "io/CountedFile.h"
 #include "stream/Log.h"
 
 #include <fmt/format.h>
@@ -20,23 +19,7 @@ constexpr int kFieldSize = kMaxLinePiece + 1;
 }  // namespace
 
 int ReadReachLogFile(CFenlowDoc& doc, const std::string& path, Reach* reach) {
-    InputFile file(path);
-    if (!file) {
-        ShowError("Error opening file: " + path, "File Error");
-        return 0;
-    }
-    CLocaleScope cLocale;
-    std::string line;
-    int count = 0;
-    if (!ReadDataLine(file.get(), line) || !ScanCountLine(line, count)) {
-        ShowError("Invalid Count reading Section: [logs], Line:  " + line, "File Error");
-        return 0;
-    }
-    for (int k = 1; k <= count; ++k) {
-        if (!ReadDataLine(file.get(), line)) {
-            ShowError("Premature End of File reading file: [logs] ", "File Error");
-            return -1;
-        }
+    return ReadCountedFile(path, "[logs]", [&](const std::string& line, int k) {
         int number = 0;
         char species[kFieldSize] = {};
         int age = 0;
@@ -48,7 +31,7 @@ int ReadReachLogFile(CFenlowDoc& doc, const std::string& path, Reach* reach) {
                                        &log->m_Position, &log->m_DistMoved, &flag);
         if (fields != 12 || number != k) {
             ShowError(fmt::format("Invalid section description read Log {}", number), "File Error");
-            return 0;
+            return false;
         }
         TheRunLog().AddLine(fmt::sprintf("New Log:TopDia = %f, total length =  %f  ",
                                          static_cast<double>(log->m_TopDia), static_cast<double>(log->m_Length)));
@@ -67,8 +50,8 @@ int ReadReachLogFile(CFenlowDoc& doc, const std::string& path, Reach* reach) {
         }
         log->UpdateVolumes();
         doc.m_InitialLogs.push_back(std::move(log));
-    }
-    return 1;
+        return true;
+    });
 }
 
 }  // namespace qb

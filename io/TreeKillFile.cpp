@@ -1,12 +1,11 @@
 #include "io/TreeKillFile.h"
 
-#include "core/CLocaleScope.h"
 #include "core/FenlowDoc.h"
 #include "core/Messages.h"
 #include "forest/RiparianForest.h"
 #include "forest/SpeciesList.h"
 #include "forest/Tree.h"
-#include "io/InputLines.h"
+#include "io/CountedFile.h"
 #include "io/SafeFileName.h"
 #include "stream/Reach.h"
 
@@ -50,23 +49,7 @@ const char* const kHeader =
 }  // namespace
 
 int ReadTreeKillFile(CFenlowDoc& doc, const std::string& path, Reach& reach) {
-    InputFile file(path);
-    if (!file) {
-        ShowError("Error opening file: " + path, "File Error");
-        return 0;
-    }
-    CLocaleScope cLocale;
-    std::string line;
-    int count = 0;
-    if (!ReadDataLine(file.get(), line) || !ScanCountLine(line, count)) {
-        ShowError("Invalid Count reading Section: [trees], Line:  " + line, "File Error");
-        return 0;
-    }
-    for (int k = 1; k <= count; ++k) {
-        if (!ReadDataLine(file.get(), line)) {
-            ShowError("Premature End of File reading file: [trees] ", "File Error");
-            return -1;
-        }
+    return ReadCountedFile(path, "[trees]", [&](const std::string& line, int k) {
         int number = 0;
         char species[kFieldSize] = {};
         Tree tree;
@@ -79,7 +62,7 @@ int ReadTreeKillFile(CFenlowDoc& doc, const std::string& path, Reach& reach) {
         Species* found = fields == 11 ? FindSpeciesByAcronym(doc.m_SpeciesList, species) : nullptr;
         if (fields != 11 || number != k || found == nullptr || tree.m_TreeCount > kMaxTreeCount) {
             ShowError(fmt::format("Invalid section description read Tree {}", number), "File Error");
-            return 0;
+            return false;
         }
         tree.species = species;
         tree.m_pSpecies = found;
@@ -92,8 +75,8 @@ int ReadTreeKillFile(CFenlowDoc& doc, const std::string& path, Reach& reach) {
 
         doc.m_InitialTrees.push_back(std::make_unique<Tree>(tree));
         for (int copy = 1; copy < tree.m_TreeCount; ++copy) doc.m_InitialTrees.push_back(std::make_unique<Tree>(tree));
-    }
-    return 1;
+        return true;
+    });
 }
 
 std::string TreeKillFilePath(const Reach& reach) { return "results/forest/" + SafeFileName(reach.m_Name) + ".tkf"; }
