@@ -13,7 +13,7 @@ void RecordingStderrSink::Show(const Message& message) {
 bool RecordingStderrSink::SawError() const {
     for (const Message& m : messages)
         if (m.caption == "File Error" || m.caption == "Section Error" || m.caption == "Log Error" ||
-            m.caption == "Error")
+            m.caption == "Error" || m.caption == "Scenario Error")
             return true;
     return false;
 }

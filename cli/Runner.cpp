@@ -7,8 +7,17 @@
 #include "core/FenlowDoc.h"
 #include "core/ModelContext.h"
 #include "io/BasinFile.h"
+#include "io/InputFileRecord.h"
+#include "io/RunRecord.h"
+#include "io/RunSetup.h"
+#include "io/ScenarioFile.h"
+#include "io/ScenarioFlowFile.h"
+#include "io/ScenarioWriter.h"
 #include "reports/TidyStreamTable.h"
 
+#include "BuildId.h"
+
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -33,6 +42,9 @@ public:
     SinkScope(const SinkScope&) = delete;
     SinkScope& operator=(const SinkScope&) = delete;
 };
+
+// Every run writes its settings and its record here.
+constexpr const char* kRunRecordPath = "results/run.toml";
 
 // The result folders the writers expect; false (after saying why) when they
 // cannot be made.
@@ -68,29 +80,51 @@ int RunQuillbrook(const RunnerOptions& options) {
         }
     }
 
-    if (options.check) runLog.echo = false;
+    if (options.check || options.writeScenario) runLog.echo = false;
     CFenlowDoc doc;
-    ApplySettings(options, doc);
-    const int years = options.years.value_or(doc.m_Years);
+    RunSetup run;
 
+    // Precedence: the basin file, then the scenario, then the options.
     const bool opened = OpenBasinFile(doc, options.basin);
-    ApplyRegion(options);
+    ScenarioOutcome scenario;
+    if (opened && options.scenario) scenario = ReadScenarioFile(*options.scenario, doc, run);
+    const bool scenarioOk = !options.scenario || scenario.applied;
+    if (scenarioOk) ApplySettings(options, doc, run);
     if (options.check) {
         PrintInventory(stdout, doc, messages.messages, runLog.lines.size());
         return opened && !messages.SawError() ? kExitSuccess : kExitFailure;
     }
-    if (!opened) return kExitFailure;
+    if (!opened || !scenarioOk) return kExitFailure;
+    if (options.scenario && !CheckGeneratedFlowFile(scenario, *options.scenario, doc, options.flowFile.has_value()))
+        return kExitFailure;
+
+    // The settings as they stand before the run changes any of them.
+    const std::optional<std::string> settings = ScenarioText(doc, run);
+    if (!settings) return kExitFailure;
+    if (options.writeScenario) return WriteScenarioFile(*options.writeScenario, *settings) ? kExitSuccess : kExitFailure;
     if (!MakeResultFolders(options.tidy)) return kExitFailure;
+
+    RunRecord record;
+    record.program = "quillbrook-run";
+    record.version = QUILLBROOK_VERSION;
+    record.build = QUILLBROOK_BUILD_ID;
+    record.commandLine = options.commandLine;
+    record.started = std::chrono::system_clock::now();
+    const auto start = std::chrono::steady_clock::now();
 
     ProgressBar progress(stderr);
     const bool showProgress = !options.quiet && ::isatty(::fileno(stderr)) == 1;
     if (showProgress) doc.SetProgress(&progress);
-    const bool monteCarlo = options.iterations.has_value();
-    bool written = monteCarlo ? doc.RunMonteCarlo(*options.iterations, years) : doc.RunSingle(years);
+    const bool monteCarlo = run.monteCarlo != 0;
+    bool written = monteCarlo ? doc.RunMonteCarlo(run.iterations, doc.m_Years) : doc.RunSingle(doc.m_Years);
     progress.Finish();
     doc.SetProgress(nullptr);
-    const bool ran = !monteCarlo || *options.iterations > 0;
+    const bool ran = !monteCarlo || run.iterations > 0;
     if (options.tidy && ran) written = WriteTidyStreamTable(doc, monteCarlo, "results/tidy/stream.csv") && written;
+
+    record.elapsedSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    record.inputFiles = DistinctInputFiles(doc);
+    written = WriteScenarioFile(kRunRecordPath, *settings + "\n" + RunRecordText(record)) && written;
 
     if (ran) PrintRunSummary(stdout, doc, monteCarlo);
     if (!written) std::fprintf(stderr, "quillbrook-run: some result files could not be written\n");

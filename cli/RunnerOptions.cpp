@@ -2,6 +2,7 @@
 
 #include "core/FenlowDoc.h"
 #include "core/ModelContext.h"
+#include "io/RunSetup.h"
 
 #include <CLI/CLI.hpp>
 
@@ -67,8 +68,11 @@ std::optional<int> ParseRunnerOptions(int argc, char** argv, RunnerOptions& opti
                    "Working directory: species, basin and input files are read from it and results/ is written in it");
     app.add_option("--years", options.years, "Years to simulate (0..10000; default 400)")
         ->check(IntInRange("--years", 0, 10000));
-    app.add_option("--iterations", options.iterations, "Monte Carlo run of this many iterations (0..1000)")
-        ->check(IntInRange("--iterations", 0, 1000));
+    CLI::Option* iterations =
+        app.add_option("--iterations", options.iterations, "Monte Carlo run of this many iterations (0..1000)")
+            ->check(IntInRange("--iterations", 0, 1000));
+    app.add_flag("--single", options.single, "A single run, even when the scenario asks for a Monte Carlo run")
+        ->excludes(iterations);
     app.add_option("--print-interval", options.printInterval, "Results print interval in years (1..1000; default 10)")
         ->check(IntInRange("--print-interval", 1, 1000));
     app.add_flag("--check", options.check,
@@ -77,6 +81,12 @@ std::optional<int> ParseRunnerOptions(int argc, char** argv, RunnerOptions& opti
     app.add_flag("-q,--quiet", options.quiet, "No progress bar");
     app.add_flag("--tidy", options.tidy,
                  "Also write the results as tidy CSV tables for analysis: results/tidy/stream.csv");
+    app.add_option("--scenario", options.scenario,
+                   "Scenario file (TOML) applied after the basin is opened and before the other options, "
+                   "which override it");
+    app.add_option("--write-scenario", options.writeScenario,
+                   "Write the settings in force (basin, scenario and options) to this scenario file and exit "
+                   "without running");
 
     AddSwitch(app, "breakage", options.breakage, "log breakage (default on)");
     AddSwitch(app, "decomposition", options.decomposition, "log decomposition (default on)");
@@ -105,6 +115,7 @@ std::optional<int> ParseRunnerOptions(int argc, char** argv, RunnerOptions& opti
     AddSwitch(app, "length-classes", options.lengthClasses,
               "the log length classes of a Monte Carlo run (default on)");
 
+    options.commandLine.assign(argv, argv + argc);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -118,10 +129,16 @@ std::optional<int> ParseRunnerOptions(int argc, char** argv, RunnerOptions& opti
     return std::nullopt;
 }
 
-void ApplySettings(const RunnerOptions& options, CFenlowDoc& doc) {
+void ApplySettings(const RunnerOptions& options, CFenlowDoc& doc, RunSetup& run) {
     auto onOff = [](const std::optional<bool>& value, int& target) {
         if (value) target = *value ? 1 : 0;
     };
+    if (options.years) doc.m_Years = *options.years;
+    if (options.iterations) {
+        run.monteCarlo = 1;
+        run.iterations = *options.iterations;
+    }
+    if (options.single) run.monteCarlo = 0;
     if (options.printInterval) doc.m_PrintInterval = *options.printInterval;
     onOff(options.breakage, doc.m_BreakageOn);
     onOff(options.decomposition, doc.m_DecompositionOn);
@@ -147,9 +164,6 @@ void ApplySettings(const RunnerOptions& options, CFenlowDoc& doc) {
     if (options.flowType) doc.m_FlowType = *options.flowType == "auto" ? 0 : *options.flowType == "file" ? 1 : 2;
     if (options.flowFile) doc.m_FlowFileName = *options.flowFile;
     if (options.flow) doc.m_Flow = *options.flow;
-}
-
-void ApplyRegion(const RunnerOptions& options) {
     if (options.region) BasinWide().GeographicRegion = *options.region;
 }
 

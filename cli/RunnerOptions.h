@@ -1,14 +1,17 @@
 #pragma once
-// Command-line options of quillbrook-run: the run, and every basin-wide
-// setting the desktop program edits in its Basin Environment and results
-// dialogs. A setting left out keeps the model's default (or, for the
-// region, the basin file's value).
+// Command-line options of quillbrook-run: the run, the scenario file to
+// apply and to write, and every basin-wide setting the desktop program edits
+// in its Basin Environment and results dialogs. A setting left out keeps the
+// value in force after the basin file and the scenario (or the model's
+// default).
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace qb {
 class CFenlowDoc;
+struct RunSetup;
 }
 
 namespace qb::cli {
@@ -18,10 +21,14 @@ struct RunnerOptions {
     std::string workingDirectory;          // -C: empty for the current one
     std::optional<int> years;              // --years, 0..10000
     std::optional<int> iterations;         // --iterations, 0..1000: a Monte Carlo run
+    bool single = false;                   // --single: a single run whatever the scenario says
     std::optional<int> printInterval;      // --print-interval, 1..1000
     bool check = false;                    // --check: list what the basin gave, run nothing
     bool quiet = false;                    // --quiet: no progress bar
     bool tidy = false;                     // --tidy: also write results/tidy/*.csv
+    std::optional<std::string> scenario;       // --scenario: applied after the basin, before the options
+    std::optional<std::string> writeScenario;  // --write-scenario: write the settings there, run nothing
+    std::vector<std::string> commandLine;      // the arguments, the program first, for the run record
 
     // Basin environment.
     std::optional<bool> breakage;          // --breakage / --no-breakage
@@ -52,10 +59,9 @@ inline constexpr int kExitUsage = 2;    // bad command line
 // after printing what was wrong), or nothing to go on with the run.
 std::optional<int> ParseRunnerOptions(int argc, char** argv, RunnerOptions& options);
 
-// Applies the document settings of the options (everything but the region,
-// which the basin file sets, see ApplyRegion).
-void ApplySettings(const RunnerOptions& options, CFenlowDoc& doc);
-// Applies --region; called after the basin file is read.
-void ApplyRegion(const RunnerOptions& options);
+// Applies the settings of the options to the document, the basin-wide
+// values and the run setup. Called after the basin file and the scenario, so
+// that an option overrides both.
+void ApplySettings(const RunnerOptions& options, CFenlowDoc& doc, RunSetup& run);
 
 }  // namespace qb::cli

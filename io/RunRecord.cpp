@@ -1,0 +1,53 @@
+#include "io/RunRecord.h"
+
+#include "io/FileDigest.h"
+#include "io/TomlText.h"
+
+#include <fmt/format.h>
+
+#include <ctime>
+
+namespace qb {
+
+namespace {
+
+// Record values are informative: text that is not UTF-8 is shown with
+// replacement characters rather than left out.
+std::string Quoted(const std::string& text) { return TomlString(ValidUtf8(text)).value_or("\"\""); }
+
+}  // namespace
+
+std::string UtcIso8601(std::chrono::system_clock::time_point time) {
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}Z", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
+                       utc.tm_hour, utc.tm_min, utc.tm_sec);
+}
+
+std::string RunRecordText(const RunRecord& record) {
+    std::string text =
+        "# The run record: what made this run. Reading this file as a scenario\n"
+        "# ignores this table; the settings above reproduce the run.\n"
+        "[record]\n";
+    text += fmt::format("program = {}\n", Quoted(record.program));
+    text += fmt::format("version = {}\n", Quoted(record.version));
+    text += fmt::format("build = {}\n", Quoted(record.build));
+    text += "command_line = [";
+    for (std::size_t i = 0; i < record.commandLine.size(); ++i)
+        text += (i > 0 ? ", " : "") + Quoted(record.commandLine[i]);
+    text += "]\n";
+    text += fmt::format("started = {}\n", UtcIso8601(record.started));
+    text += fmt::format("elapsed_seconds = {:.3f}\n", record.elapsedSeconds);
+    text += "# SHA-256 of every input file read, in the order first read\n";
+    text += "input_files = [\n";
+    for (const std::string& path : record.inputFiles) {
+        const std::optional<std::string> digest = Sha256OfFile(path);
+        text += fmt::format("    {{ path = {}, sha256 = {} }},\n", Quoted(path),
+                            Quoted(digest.value_or("unreadable")));
+    }
+    text += "]\n";
+    return text;
+}
+
+}  // namespace qb

@@ -1,0 +1,504 @@
+#include "io/ScenarioFile.h"
+
+#include "core/FenlowDoc.h"
+#include "core/Messages.h"
+#include "core/ModelContext.h"
+#include "forest/Species.h"
+#include "forest/SpeciesList.h"
+#include "io/ClosestName.h"
+#include "io/RunSetup.h"
+#include "io/ScenarioKeys.h"
+#include "io/TomlText.h"
+#include "stream/Reach.h"
+
+#include <fmt/format.h>
+#include <toml++/toml.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <optional>
+#include <type_traits>
+#include <vector>
+
+namespace qb {
+
+namespace {
+
+// Larger files are refused rather than read: a scenario of the largest
+// basin is far smaller.
+constexpr std::size_t kLargestScenarioFile = 16 * 1024 * 1024;
+
+struct Problem {
+    std::size_t line;  // 1-based; 0 when the problem has no line
+    std::string text;
+};
+
+std::size_t LineOf(const toml::node& node) { return node.source().begin.line; }
+std::size_t LineOf(const toml::key& key) { return key.source().begin.line; }
+
+// What a value is, for messages: its text for a scalar, its kind otherwise.
+std::string Describe(const toml::node& node) {
+    if (const auto* s = node.as_string()) {
+        std::string text = TomlComment(s->get());
+        if (text.size() > 40) text = text.substr(0, 40) + "...";
+        return fmt::format("the text \"{}\"", text);
+    }
+    if (const auto* i = node.as_integer()) return fmt::format("the whole number {}", i->get());
+    if (const auto* f = node.as_floating_point()) return fmt::format("the number {}", f->get());
+    if (const auto* b = node.as_boolean()) return b->get() ? "true" : "false";
+    if (node.is_array()) return "a list";
+    if (node.is_table()) return "a table";
+    return "a date or time";
+}
+
+bool SameFloat(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+
+std::string Path(const std::string& where, std::string_view key) {
+    return where.empty() ? std::string(key) : fmt::format("{}.{}", where, key);
+}
+
+// A table inside the one being read ("left" in a reach, "rma" in a bank).
+struct Subtable {
+    std::string_view key;
+    std::function<void(const toml::node&, const std::string& path)> read;
+};
+
+class Reader {
+public:
+    Reader(CFenlowDoc& doc, RunSetup& run) : m_Doc(doc), m_Settings{doc, run, BasinWide()} {}
+
+    std::vector<Problem> problems;
+    std::vector<std::function<void()>> assignments;
+    bool namesFlow = false;
+    std::size_t flowLine = 0;
+
+    void Read(const toml::table& root) {
+        ReadFormat(root);
+        const Subtable tables[] = {
+            {"run", [this](const toml::node& n, const std::string& p) { ReadSettingsTable(n, p, RunKeys(), m_Settings); }},
+            {"results",
+             [this](const toml::node& n, const std::string& p) { ReadSettingsTable(n, p, ResultsKeys(), m_Settings); }},
+            {"environment", [this](const toml::node& n, const std::string& p) { ReadEnvironment(n, p); }},
+            {"species", [this](const toml::node& n, const std::string&) { ReadSpecies(n); }},
+            {"reach", [this](const toml::node& n, const std::string&) { ReadReaches(n); }},
+        };
+        for (auto&& [key, node] : root) {
+            // format is read above; a run record's [record] table is for people.
+            if (key.str() == "format" || key.str() == "record") continue;
+            const auto table = std::find_if(std::begin(tables), std::end(tables),
+                                            [&](const Subtable& t) { return t.key == key.str(); });
+            if (table != std::end(tables)) {
+                table->read(node, std::string(key.str()));
+                continue;
+            }
+            std::vector<std::string> known{"format", "record"};
+            for (const Subtable& t : tables) known.emplace_back(t.key);
+            UnknownKey(key, "", known);
+        }
+        if (m_TgiMean || m_TgiSd) {
+            // As the Basin Environment dialog's OK: the growth-index variate's
+            // mean and SD, with the given ones in their place, go to both the
+            // variate and the document.
+            const std::optional<float> mean = m_TgiMean;
+            const std::optional<float> sd = m_TgiSd;
+            CFenlowDoc& doc = m_Doc;
+            assignments.emplace_back([mean, sd, &doc] {
+                Normal& tgi = Random().TgiDraw;
+                const float m = mean.value_or(static_cast<float>(tgi.Mean()));
+                const float s = sd.value_or(static_cast<float>(tgi.StdDev()));
+                tgi.SetMean(m);
+                tgi.SetStdDev(s);
+                doc.m_TgiMean = m;
+                doc.m_TgiSd = s;
+            });
+        }
+    }
+
+    void Report(std::size_t line, std::string text) { problems.push_back({line, std::move(text)}); }
+
+private:
+    void ReadFormat(const toml::table& root) {
+        const toml::node* format = root.get("format");
+        if (format == nullptr) {
+            Report(1, fmt::format("format is missing: a scenario file starts with format = {}", kScenarioFormat));
+        } else if (!format->is_integer()) {
+            Report(LineOf(*format), fmt::format("format expects the whole number {}, got {}", kScenarioFormat,
+                                                Describe(*format)));
+        } else if (format->as_integer()->get() != kScenarioFormat) {
+            Report(LineOf(*format), fmt::format("format = {} is not a format this program reads (it reads {})",
+                                                format->as_integer()->get(), kScenarioFormat));
+        }
+    }
+
+    void UnknownKey(const toml::key& key, const std::string& where, const std::vector<std::string>& known) {
+        Report(LineOf(key), fmt::format("unknown key {}; did you mean {}?", Path(where, key.str()),
+                                        ClosestName(key.str(), known)));
+    }
+
+    const toml::table* TableOrReport(const toml::node& node, const std::string& path) {
+        const toml::table* table = node.as_table();
+        if (table == nullptr) Report(LineOf(node), fmt::format("{} must be a table, got {}", path, Describe(node)));
+        return table;
+    }
+
+    // Reads the settings of one table; `skip` are keys read by the caller.
+    template <class Target>
+    void ReadTable(const toml::table& table, const std::string& where, std::span<const SettingKey<Target>> keys,
+                   Target& target, std::span<const Subtable> subtables = {},
+                   std::initializer_list<std::string_view> skip = {}) {
+        for (auto&& [key, node] : table) {
+            if (std::find(skip.begin(), skip.end(), key.str()) != skip.end()) continue;
+            const auto sub = std::find_if(subtables.begin(), subtables.end(),
+                                          [&](const Subtable& t) { return t.key == key.str(); });
+            if (sub != subtables.end()) {
+                sub->read(node, Path(where, key.str()));
+                continue;
+            }
+            const auto setting = std::find_if(keys.begin(), keys.end(),
+                                              [&](const SettingKey<Target>& s) { return s.key == key.str(); });
+            if (setting == keys.end()) {
+                std::vector<std::string> known;
+                for (const SettingKey<Target>& s : keys) known.emplace_back(s.key);
+                for (const Subtable& t : subtables) known.emplace_back(t.key);
+                UnknownKey(key, where, known);
+                continue;
+            }
+            ReadSetting(*setting, node, target, Path(where, key.str()));
+        }
+    }
+
+    template <class Target>
+    void ReadSettingsTable(const toml::node& node, const std::string& path, std::span<const SettingKey<Target>> keys,
+                           Target& target, std::span<const Subtable> subtables = {}) {
+        if (const toml::table* table = TableOrReport(node, path)) ReadTable(*table, path, keys, target, subtables);
+    }
+
+    void ReadEnvironment(const toml::node& node, const std::string& path) {
+        if (const toml::table* table = node.as_table()) {
+            for (const char* key : {"flow_type", "flow_file"}) {
+                if (const toml::node* flow = table->get(key)) {
+                    flowLine = namesFlow ? std::min(flowLine, LineOf(*flow)) : LineOf(*flow);
+                    namesFlow = true;
+                }
+            }
+        }
+        ReadSettingsTable(node, path, EnvironmentKeys(), m_Settings);
+    }
+
+    void ReadSpecies(const toml::node& node) {
+        const toml::table* table = TableOrReport(node, "species");
+        if (table == nullptr) return;
+        for (auto&& [key, value] : *table) {
+            const std::string path = "species." + std::string(key.str());
+            Species* species = FindSpeciesByAcronym(m_Doc.m_SpeciesList, key.str());
+            if (species == nullptr) {
+                std::vector<std::string> acronyms;
+                for (const auto& s : m_Doc.m_SpeciesList) acronyms.push_back(s->Acronym);
+                Report(LineOf(key), acronyms.empty()
+                                        ? fmt::format("{}: no species is loaded", path)
+                                        : fmt::format("{}: {} is not a loaded species; did you mean {}?", path,
+                                                      key.str(), ClosestName(key.str(), acronyms)));
+                continue;
+            }
+            ReadSettingsTable(value, path, SpeciesKeys(), *species);
+        }
+    }
+
+    void ReadReaches(const toml::node& node) {
+        const toml::array* list = node.as_array();
+        if (list == nullptr) {
+            Report(LineOf(node), fmt::format("reach must be a list of [[reach]] tables, got {}", Describe(node)));
+            return;
+        }
+        std::map<std::size_t, std::size_t> given;  // reach index -> line of its table
+        for (const toml::node& element : *list) {
+            const toml::table* table = element.as_table();
+            if (table == nullptr) {
+                Report(LineOf(element), fmt::format("reach must be a list of [[reach]] tables, got {}", Describe(element)));
+                continue;
+            }
+            const std::optional<std::size_t> index = AddressedReach(*table);
+            if (!index) continue;
+            const std::string where = Address(*table, *index);
+            const auto [earlier, first] = given.emplace(*index, LineOf(*table));
+            if (!first) {
+                Report(LineOf(*table), fmt::format("{} is given twice (also at line {})", where, earlier->second));
+                continue;
+            }
+            Reach& reach = *m_Doc.m_Reaches[*index];
+            const Subtable banks[] = {
+                {"left", [this, &reach](const toml::node& n, const std::string& p) { ReadBank(n, p, reach.m_LeftForest); }},
+                {"right", [this, &reach](const toml::node& n, const std::string& p) { ReadBank(n, p, reach.m_RightForest); }},
+            };
+            ReadTable(*table, where, ReachKeys(), reach, banks, {"name", "reach"});
+        }
+    }
+
+    void ReadBank(const toml::node& node, const std::string& path, RiparianForest& forest) {
+        const Subtable regimes[] = {
+            {"rma", [this, &forest](const toml::node& n, const std::string& p) { ReadSettingsTable(n, p, RmaKeys(), forest); }},
+            {"rip", [this, &forest](const toml::node& n, const std::string& p) { ReadSettingsTable(n, p, RipKeys(), forest); }},
+        };
+        ReadSettingsTable(node, path, BankKeys(), forest, regimes);
+    }
+
+    // The index in m_Reaches of the reach a [[reach]] table names, or nothing
+    // after reporting why it names none.
+    std::optional<std::size_t> AddressedReach(const toml::table& table) {
+        const toml::node* name = table.get("name");
+        const toml::node* position = table.get("reach");
+        const std::size_t count = m_Doc.m_Reaches.size();
+        if (name != nullptr && position != nullptr) {
+            Report(LineOf(*position), "a [[reach]] table gives both name and reach; give one of them");
+            return std::nullopt;
+        }
+        if (position != nullptr) {
+            const auto* number = position->as_integer();
+            if (number == nullptr || number->get() < 1 || static_cast<std::size_t>(number->get()) > count) {
+                Report(LineOf(*position), fmt::format("reach = {} is not a reach of the basin file (1..{})",
+                                                      number ? fmt::format("{}", number->get()) : Describe(*position),
+                                                      count));
+                return std::nullopt;
+            }
+            return static_cast<std::size_t>(number->get()) - 1;
+        }
+        if (name == nullptr) {
+            Report(LineOf(table),
+                   "a [[reach]] table must name its reach: name = \"...\", or reach = N (its position in the basin file)");
+            return std::nullopt;
+        }
+        const auto* text = name->as_string();
+        if (text == nullptr) {
+            Report(LineOf(*name), fmt::format("reach name expects text in quotes, got {}", Describe(*name)));
+            return std::nullopt;
+        }
+        std::vector<std::size_t> holders;
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < count; ++i) {
+            names.push_back(m_Doc.m_Reaches[i]->m_Name);
+            if (m_Doc.m_Reaches[i]->m_Name == text->get()) holders.push_back(i);
+        }
+        const std::string shown = TomlComment(text->get());
+        if (holders.empty()) {
+            Report(LineOf(*name), names.empty() ? fmt::format("reach \"{}\" is not in the basin: it has no reaches", shown)
+                                                : fmt::format("reach \"{}\" is not in the basin; did you mean \"{}\"?",
+                                                              shown, TomlComment(ClosestName(text->get(), names))));
+            return std::nullopt;
+        }
+        if (holders.size() > 1) {
+            std::string positions;
+            for (const std::size_t i : holders) positions += fmt::format("{}{}", positions.empty() ? "" : ", ", i + 1);
+            Report(LineOf(*name), fmt::format("reach name \"{}\" is held by reaches {} of the basin file; name the "
+                                              "reach by its position instead (reach = {})",
+                                              shown, positions, holders.front() + 1));
+            return std::nullopt;
+        }
+        return holders.front();
+    }
+
+    std::string Address(const toml::table& table, std::size_t index) const {
+        if (table.contains("reach")) return fmt::format("reach[{}]", index + 1);
+        return fmt::format("reach[{}]", TomlComment(m_Doc.m_Reaches[index]->m_Name));
+    }
+
+    // --- one value ---
+
+    template <class Target>
+    void ReadSetting(const SettingKey<Target>& setting, const toml::node& node, Target& target, const std::string& path) {
+        const SettingRef ref = setting.locate(target);
+        std::visit(
+            [&](auto* field) {
+                using Field = std::remove_pointer_t<decltype(field)>;
+                std::optional<Field> value = ReadField(setting.kind, setting.lo, setting.hi, node, path, *field);
+                if (value) Assign(setting, target, field, std::move(*value));
+            },
+            ref);
+    }
+
+    template <class Target, class Field>
+    void Assign(const SettingKey<Target>& setting, Target& target, Field* field, Field value) {
+        if constexpr (std::is_same_v<Field, float>) {
+            if (setting.effect == SettingEffect::GrowthIndexMean) {
+                m_TgiMean = value;
+                return;
+            }
+            if (setting.effect == SettingEffect::GrowthIndexSd) {
+                m_TgiSd = value;
+                return;
+            }
+        }
+        if constexpr (std::is_same_v<Target, Species> && std::is_same_v<Field, int>) {
+            if (setting.effect == SettingEffect::UpdateSurvival) {
+                // As the Species Parameters dialog: a changed maximum age
+                // recomputes the annual survival.
+                Species* species = &target;
+                assignments.emplace_back([species, value] {
+                    if (species->AgeMax == value) return;
+                    species->AgeMax = value;
+                    species->UpdateSurvival();
+                });
+                return;
+            }
+        }
+        assignments.emplace_back([field, value] { *field = value; });
+    }
+
+    std::optional<int> ReadField(SettingKind kind, double lo, double hi, const toml::node& node,
+                                 const std::string& path, int inForce) {
+        if (kind == SettingKind::Switch) {
+            if (const auto* b = node.as_boolean()) return b->get() ? 1 : 0;
+            Report(LineOf(node), fmt::format("{} expects true or false, got {}", path, Describe(node)));
+            return std::nullopt;
+        }
+        const auto* i = node.as_integer();
+        if (i == nullptr) {
+            Report(LineOf(node), fmt::format("{} expects a whole number in {}, got {}", path,
+                                             RangeText(kind, lo, hi), Describe(node)));
+            return std::nullopt;
+        }
+        const std::int64_t value = i->get();
+        if (value == inForce || (static_cast<double>(value) >= lo && static_cast<double>(value) <= hi))
+            return static_cast<int>(value);
+        Report(LineOf(node), fmt::format("{} = {} is outside {}", path, value, RangeText(kind, lo, hi)));
+        return std::nullopt;
+    }
+
+    std::optional<float> ReadField(SettingKind kind, double lo, double hi, const toml::node& node,
+                                   const std::string& path, float inForce) {
+        double number = 0.0;
+        if (const auto* f = node.as_floating_point())
+            number = f->get();
+        else if (const auto* i = node.as_integer())
+            number = static_cast<double>(i->get());
+        else {
+            Report(LineOf(node), fmt::format("{} expects a number in {}, got {}", path, RangeText(kind, lo, hi),
+                                             Describe(node)));
+            return std::nullopt;
+        }
+        // A finite number beyond the float range cannot be stored (and so is
+        // out of every range).
+        const bool storable = !std::isfinite(number) || std::fabs(number) <= static_cast<double>(FLT_MAX);
+        const float value = storable ? static_cast<float>(number) : 0.0f;
+        if (storable && (SameFloat(value, inForce) ||
+                         (static_cast<double>(value) >= lo && static_cast<double>(value) <= hi)))
+            return value;
+        Report(LineOf(node), fmt::format("{} = {} is outside {}", path, number, RangeText(kind, lo, hi)));
+        return std::nullopt;
+    }
+
+    std::optional<std::string> ReadField(SettingKind, double, double, const toml::node& node, const std::string& path,
+                                         const std::string&) {
+        if (const auto* s = node.as_string()) return s->get();
+        Report(LineOf(node), fmt::format("{} expects text in quotes, got {}", path, Describe(node)));
+        return std::nullopt;
+    }
+
+    template <class T>
+    std::optional<std::array<T, kSubZones>> ReadField(SettingKind kind, double lo, double hi, const toml::node& node,
+                                                      const std::string& path, const std::array<T, kSubZones>& inForce) {
+        const toml::array* list = node.as_array();
+        if (list == nullptr || list->size() != kSubZones) {
+            Report(LineOf(node), fmt::format("{} expects a list of {} values, one per sub-zone (0-25, 25-50, 50-75, "
+                                             "75-100 m from the bank), got {}",
+                                             path, kSubZones,
+                                             list ? fmt::format("{} values", list->size()) : Describe(node)));
+            return std::nullopt;
+        }
+        std::array<T, kSubZones> values = inForce;
+        bool ok = true;
+        for (std::size_t k = 0; k < values.size(); ++k) {
+            std::optional<T> value =
+                ReadField(kind, lo, hi, *list->get(k), fmt::format("{} (sub-zone {})", path, k + 1), inForce[k]);
+            if (value)
+                values[k] = std::move(*value);
+            else
+                ok = false;
+        }
+        if (!ok) return std::nullopt;
+        return values;
+    }
+
+    CFenlowDoc& m_Doc;
+    DocumentSettings m_Settings;
+    std::optional<float> m_TgiMean;  // environment.tgi_mean, when given
+    std::optional<float> m_TgiSd;    // environment.tgi_sd, when given
+};
+
+void ShowProblems(const std::string& name, std::vector<Problem> problems) {
+    std::stable_sort(problems.begin(), problems.end(),
+                     [](const Problem& a, const Problem& b) { return a.line < b.line; });
+    for (const Problem& problem : problems) {
+        if (problem.line > 0)
+            ShowError(fmt::format("{}:{}: {}", name, problem.line, problem.text), "Scenario Error");
+        else
+            ShowError(fmt::format("{}: {}", name, problem.text), "Scenario Error");
+    }
+}
+
+// The line of the first NUL byte of the text, or 0 when there is none.
+std::size_t LineOfFirstNul(std::string_view text) {
+    const std::size_t nul = text.find('\0');
+    if (nul == std::string_view::npos) return 0;
+    return static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(nul), '\n')) + 1;
+}
+
+}  // namespace
+
+ScenarioOutcome ReadScenarioText(std::string_view text, const std::string& name, CFenlowDoc& doc, RunSetup& run) {
+    ScenarioOutcome outcome;
+    if (const std::size_t line = LineOfFirstNul(text)) {
+        ShowProblems(name, {{line, "this is not a scenario file: it holds binary data (a NUL byte), not TOML text"}});
+        outcome.problems = 1;
+        return outcome;
+    }
+    toml::parse_result parsed = toml::parse(text, std::string_view(name));
+    if (!parsed) {
+        const toml::parse_error& error = parsed.error();
+        ShowProblems(name, {{error.source().begin.line, fmt::format("not valid TOML: {}", error.description())}});
+        outcome.problems = 1;
+        return outcome;
+    }
+    Reader reader(doc, run);
+    reader.Read(parsed.table());
+    outcome.namesFlow = reader.namesFlow;
+    outcome.flowLine = reader.flowLine;
+    outcome.problems = static_cast<int>(reader.problems.size());
+    if (!reader.problems.empty()) {
+        ShowProblems(name, std::move(reader.problems));
+        return outcome;
+    }
+    for (const auto& assign : reader.assignments) assign();
+    outcome.applied = true;
+    return outcome;
+}
+
+ScenarioOutcome ReadScenarioFile(const std::string& path, CFenlowDoc& doc, RunSetup& run) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        ShowError("Cannot open scenario file " + path, "Scenario Error");
+        return {false, 1};
+    }
+    std::string text;
+    char buffer[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0 && text.size() <= kLargestScenarioFile)
+        text.append(buffer, got);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) {
+        ShowError("Cannot read scenario file " + path, "Scenario Error");
+        return {false, 1};
+    }
+    if (text.size() > kLargestScenarioFile) {
+        ShowError(fmt::format("{}: too large for a scenario file (more than {} bytes)", path, kLargestScenarioFile),
+                  "Scenario Error");
+        return {false, 1};
+    }
+    return ReadScenarioText(text, path, doc, run);
+}
+
+}  // namespace qb

@@ -1,0 +1,198 @@
+#include "io/ScenarioWriter.h"
+
+#include "core/FenlowDoc.h"
+#include "core/Messages.h"
+#include "core/ModelContext.h"
+#include "forest/Species.h"
+#include "io/RunSetup.h"
+#include "io/ScenarioKeys.h"
+#include "io/TomlText.h"
+#include "stream/Reach.h"
+
+#include <fmt/format.h>
+
+#include <cstdio>
+#include <map>
+
+namespace qb {
+
+namespace {
+
+// Column at which the comment after a value starts.
+constexpr std::size_t kCommentColumn = 36;
+
+const char* const kHeader =
+    "# Quillbrook scenario (TOML): the settings of a run, as the dialogs edit\n"
+    "# them, each with its allowed range. quillbrook-run --scenario FILE applies\n"
+    "# it after the basin is opened (a value here overrides the basin file's) and\n"
+    "# before the command-line options. A hand-written scenario need only hold\n"
+    "# the values that differ from the basin's; reaches are named by name, or by\n"
+    "# their position in the basin file (reach = 3) where a name is held twice.\n";
+
+class Writer {
+public:
+    std::string text;
+    bool ok = true;
+
+    void Comment(std::string_view comment) { text += fmt::format("# {}\n", TomlComment(comment)); }
+    void Header(std::string_view header) { text += fmt::format("{}\n", header); }
+    void Blank() { text += "\n"; }
+
+    void Line(const std::string& keyValue, std::string_view comment) {
+        text += keyValue;
+        if (!comment.empty()) {
+            text.append(keyValue.size() < kCommentColumn ? kCommentColumn - keyValue.size() : 2, ' ');
+            text += fmt::format("# {}", TomlComment(comment));
+        }
+        text += "\n";
+    }
+
+    template <class Target>
+    void Settings(std::span<const SettingKey<Target>> keys, Target& target, std::string_view where) {
+        for (const SettingKey<Target>& setting : keys) {
+            const SettingRef ref = setting.locate(target);
+            std::optional<std::string> value = std::visit([&](auto* p) { return ValueText(setting.kind, *p); }, ref);
+            if (!value) {
+                ShowError(fmt::format("{}.{} holds text that is not valid UTF-8; a scenario file cannot hold it",
+                                      TomlComment(where), setting.key),
+                          "Scenario Error");
+                ok = false;
+                continue;
+            }
+            const bool perSubZone = ref.index() >= 3;
+            std::string comment = setting.note;
+            if (perSubZone) comment += ", per sub-zone 0-25, 25-50, 50-75, 75-100 m";
+            if (setting.kind != SettingKind::Text)
+                comment += fmt::format(" ({}{})", perSubZone ? "each " : "", RangeText(setting.kind, setting.lo, setting.hi));
+            Line(fmt::format("{} = {}", setting.key, *value), comment);
+        }
+    }
+
+private:
+    static std::optional<std::string> ValueText(SettingKind kind, int value) {
+        if (kind == SettingKind::Switch) return std::string(value != 0 ? "true" : "false");
+        return fmt::format("{}", value);
+    }
+    static std::optional<std::string> ValueText(SettingKind, float value) { return TomlFloat(value); }
+    static std::optional<std::string> ValueText(SettingKind, const std::string& value) { return TomlString(value); }
+    template <class T>
+    static std::optional<std::string> ValueText(SettingKind kind, const std::array<T, kSubZones>& values) {
+        std::string list = "[";
+        for (std::size_t k = 0; k < values.size(); ++k) {
+            std::optional<std::string> item = ValueText(kind, values[k]);
+            if (!item) return std::nullopt;
+            list += (k > 0 ? ", " : "") + *item;
+        }
+        return list + "]";
+    }
+};
+
+// The ordinal of a position ("1st", "2nd", "3rd", "4th", ..., "11th", "21st").
+std::string Ordinal(std::size_t n) {
+    const std::size_t lastTwo = n % 100;
+    const std::size_t last = n % 10;
+    const char* suffix = (lastTwo >= 11 && lastTwo <= 13) ? "th" : last == 1 ? "st" : last == 2 ? "nd" : last == 3 ? "rd" : "th";
+    return fmt::format("{}{}", n, suffix);
+}
+
+void WriteBank(Writer& out, RiparianForest& forest, const char* side, const std::string& where) {
+    out.Blank();
+    out.Comment(fmt::format("The upstream-{} bank: tree fall and width (Reach Environment), sub-zones (Initial Conditions)",
+                            side));
+    out.Header(fmt::format("[reach.{}]", side));
+    out.Settings(BankKeys(), forest, where + "." + side);
+    out.Comment(fmt::format("Management Regime of the {} bank: the Riparian Management Area (RMA)", side));
+    out.Header(fmt::format("[reach.{}.rma]", side));
+    out.Settings(RmaKeys(), forest, where + "." + side + ".rma");
+    out.Comment(fmt::format("Management Regime of the {} bank: the riparian forest outside the RMA", side));
+    out.Header(fmt::format("[reach.{}.rip]", side));
+    out.Settings(RipKeys(), forest, where + "." + side + ".rip");
+}
+
+}  // namespace
+
+std::optional<std::string> ScenarioText(const CFenlowDoc& constDoc, const RunSetup& constRun) {
+    // The key tables locate values for reading and writing alike; the writer
+    // only reads through them.
+    CFenlowDoc& doc = const_cast<CFenlowDoc&>(constDoc);
+    RunSetup& run = const_cast<RunSetup&>(constRun);
+    DocumentSettings settings{doc, run, BasinWide()};
+
+    Writer out;
+    out.text += kHeader;
+    out.Line("format = 1", "the version of this layout");
+
+    out.Blank();
+    out.Comment("Simulation Setup");
+    out.Header("[run]");
+    out.Settings(RunKeys(), settings, "run");
+
+    out.Blank();
+    out.Comment("Setup Results of Simulation");
+    out.Header("[results]");
+    out.Settings(ResultsKeys(), settings, "results");
+
+    out.Blank();
+    out.Comment("Basin Environment");
+    out.Header("[environment]");
+    out.Settings(EnvironmentKeys(), settings, "environment");
+
+    std::map<std::string, int> acronyms;
+    for (const auto& species : doc.m_SpeciesList) ++acronyms[species->Acronym];
+    std::map<std::string, int> seen;
+    for (const auto& species : doc.m_SpeciesList) {
+        const std::optional<std::string> key = TomlKey(species->Acronym);
+        // Only the first species of an acronym can be named; one whose
+        // acronym is not text cannot be named at all.
+        if (!key || seen[species->Acronym]++ > 0) {
+            ShowWarning(fmt::format("species {} is left out of the scenario: it cannot be named by its acronym",
+                                    TomlComment(species->Acronym)),
+                        "Scenario Warning");
+            continue;
+        }
+        out.Blank();
+        out.Comment(fmt::format("Species Parameters: {} ({})", species->CommonName, species->ScientificName));
+        out.Header(fmt::format("[species.{}]", *key));
+        out.Settings(SpeciesKeys(), *species, "species." + *key);
+    }
+
+    std::map<std::string, int> names;
+    for (const auto& reach : doc.m_Reaches) ++names[reach->m_Name];
+    for (std::size_t i = 0; i < doc.m_Reaches.size(); ++i) {
+        Reach& reach = *doc.m_Reaches[i];
+        const std::optional<std::string> name = TomlString(reach.m_Name);
+        const bool byName = name && names[reach.m_Name] == 1;
+        const std::string where = byName ? fmt::format("reach[{}]", reach.m_Name) : fmt::format("reach[{}]", i + 1);
+        out.Blank();
+        out.Comment("Reach Environment");
+        out.Header("[[reach]]");
+        if (byName)
+            out.Line("name = " + *name, "");
+        else
+            out.Line(fmt::format("reach = {}", i + 1),
+                     fmt::format("the {} reach of the basin file, \"{}\" (its name is not unique)", Ordinal(i + 1),
+                                 reach.m_Name));
+        out.Settings(ReachKeys(), reach, where);
+        WriteBank(out, reach.m_LeftForest, "left", where);
+        WriteBank(out, reach.m_RightForest, "right", where);
+    }
+    if (!out.ok) return std::nullopt;
+    return out.text;
+}
+
+bool WriteScenarioFile(const std::string& path, const std::string& text) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        ShowError("Cannot create file " + path, "Error");
+        return false;
+    }
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) {
+        ShowError("Cannot write file " + path, "Error");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace qb
