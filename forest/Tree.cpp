@@ -5,6 +5,7 @@
 #include "forest/Plot.h"
 #include "forest/RiparianForest.h"
 #include "forest/Species.h"
+#include "stream/FallAngle.h"
 #include "stream/Reach.h"
 
 #include <algorithm>
@@ -78,7 +79,7 @@ void Tree::RefreshStem() {
 
 void Tree::PrepareDeadTree() {
     RefreshStem();
-    // The fall angle (m_TreeFallAngle, -1 while unset) is drawn by the tree fall.
+    ChooseFallAngle(*this);
 }
 
 void Tree::ComputeLeafArea() {

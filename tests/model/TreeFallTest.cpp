@@ -260,6 +260,20 @@ TEST_F(TreeFallTest, FallAngleClamp) {
     }
 }
 
+TEST_F(TreeFallTest, TreesDyingInTheForestGetTheirFallAngleWhenPrepared) {
+    test::UniformTwin uniform(1.0, 360.0, 1);
+    Tree dying = MakeTree(-1.0f, 5.0f, 0.0f);
+    dying.m_Height = 30.0f;
+    dying.PrepareDeadTree();
+    EXPECT_FLOAT_EQ(dying.m_TreeFallAngle, static_cast<float>(uniform.Draw()));
+    EXPECT_GT(dying.m_LogHeight, 0.0f);
+
+    Tree aimed = MakeTree(95.0f, 5.0f, 0.0f);
+    aimed.m_Height = 30.0f;
+    aimed.PrepareDeadTree();
+    EXPECT_EQ(aimed.m_TreeFallAngle, 95.0f) << "a tree with an angle keeps it";
+}
+
 TEST_F(TreeFallTest, SourceTreesGetAnglePositionAndDistanceWhenUnset) {
     test::UniformTwin unit = test::UnitTwin();
     test::UniformTwin uniform(1.0, 360.0, 1);
