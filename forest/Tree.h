@@ -33,7 +33,8 @@ public:
     // The height if it is not yet set, then taper, log height (a tree that
     // can yield no log is marked fallen), base diameter and basal area.
     void RefreshStem();
-    // RefreshStem for the copy of a tree that has just died.
+    // RefreshStem for the copy of a tree that has just died, then a fall
+    // angle by its bank's fall regime when it has none yet.
     void PrepareDeadTree();
     // For a living tree: height, leaf area, foliage, plot leaf-area share,
     // biomass and basal area from m_DBH.

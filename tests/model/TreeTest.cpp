@@ -182,7 +182,8 @@ TEST_F(TreeTest, DeadTreeThatYieldsNoLogIsNotStandingAfterPreparation) {
     EXPECT_FALSE(t.m_Standing);
     EXPECT_EQ(t.m_YrTreeFell, 12);
     EXPECT_FALSE(t.m_Recruited);
-    EXPECT_FLOAT_EQ(t.m_TreeFallAngle, -1.0f);  // drawn by the fall
+    EXPECT_GE(t.m_TreeFallAngle, 1.0f) << "the fall angle is drawn as the tree is prepared";
+    EXPECT_LE(t.m_TreeFallAngle, 360.0f);
 
     Tree big = Make(40.0f);
     big.m_Alive = false;
