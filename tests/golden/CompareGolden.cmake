@@ -15,6 +15,8 @@ execute_process(COMMAND ${PROGRAM} ${args} WORKING_DIRECTORY ${WORKDIR}
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "quillbrook-run ${ARGS} exited ${status}:\n${err}")
 endif()
+include(${CMAKE_CURRENT_LIST_DIR}/../e2e/ScanFinite.cmake)
+quillbrook_scan_finite(${WORKDIR})
 file(GLOB_RECURSE expected RELATIVE ${EXPECTED} ${EXPECTED}/*)
 if(NOT expected)
     message(FATAL_ERROR "no golden files in ${EXPECTED}")
