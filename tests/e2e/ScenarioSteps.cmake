@@ -1,0 +1,102 @@
+# Multi-step checks of scenario files with quillbrook-run, each step a fresh
+# process in a scratch copy of FIXTURE under WORKDIR.
+#
+# MODE round_trip: SCENARIO changes settings; it is written back with
+#   --write-scenario (a.toml), a.toml is read in a fresh process and written
+#   again (b.toml): a.toml and b.toml must be equal, a run with SCENARIO and
+#   a run with a.toml must write the same result files byte for byte, and
+#   each run's results/run.toml must start with the text of a.toml.
+# MODE reproduce: a run with ARGS, then, in a fresh copy holding only its
+#   results/run.toml, a run with --scenario results/run.toml: every result
+#   file but run.toml must come out byte for byte the same.
+
+function(fresh_copy dir)
+    file(REMOVE_RECURSE ${dir})
+    file(MAKE_DIRECTORY ${dir})
+    file(GLOB entries ${FIXTURE}/*)
+    foreach(entry ${entries})
+        get_filename_component(real ${entry} REALPATH)
+        get_filename_component(name ${entry} NAME)
+        configure_file(${real} ${dir}/${name} COPYONLY)
+    endforeach()
+endfunction()
+
+function(run_in dir)
+    execute_process(COMMAND ${PROGRAM} ${ARGN} WORKING_DIRECTORY ${dir}
+        RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE err)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "quillbrook-run ${ARGN} in ${dir} exited ${status}:\n${err}")
+    endif()
+endfunction()
+
+# Fails unless both directories hold the same files under results/ (run.toml
+# aside), byte for byte.
+function(compare_results first second)
+    file(GLOB_RECURSE one RELATIVE ${first} ${first}/results/*)
+    file(GLOB_RECURSE two RELATIVE ${second} ${second}/results/*)
+    list(REMOVE_ITEM one results/run.toml)
+    list(REMOVE_ITEM two results/run.toml)
+    if(NOT one)
+        message(FATAL_ERROR "no result files in ${first}")
+    endif()
+    if(NOT one STREQUAL two)
+        message(FATAL_ERROR "different result files:\n${one}\n${two}")
+    endif()
+    foreach(path ${one})
+        execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${first}/${path} ${second}/${path}
+            RESULT_VARIABLE different)
+        if(different)
+            message(FATAL_ERROR "${path} differs between ${first} and ${second}")
+        endif()
+    endforeach()
+    list(LENGTH one count)
+    message(STATUS "${count} result files equal")
+endfunction()
+
+# Fails unless results/run.toml in `dir` starts with the text of `settings`
+# and goes on with its [record] table.
+function(check_run_record dir settings)
+    file(READ ${settings} expected)
+    file(READ ${dir}/results/run.toml record)
+    string(LENGTH "${expected}" length)
+    string(SUBSTRING "${record}" 0 ${length} head)
+    if(NOT head STREQUAL expected)
+        message(FATAL_ERROR "${dir}/results/run.toml does not start with the settings of ${settings}")
+    endif()
+    if(NOT record MATCHES "\n\\[record\\]\nprogram = \"quillbrook-run\"\n.*\ninput_files = \\[\n    { path = \"psme.ini\", sha256 = \"[0-9a-f]+\" },")
+        message(FATAL_ERROR "${dir}/results/run.toml lacks its [record] table:\n${record}")
+    endif()
+endfunction()
+
+set(one ${WORKDIR}/one)
+set(two ${WORKDIR}/two)
+fresh_copy(${one})
+fresh_copy(${two})
+
+if(MODE STREQUAL "round_trip")
+    configure_file(${SCENARIO} ${one}/scenario.toml COPYONLY)
+    run_in(${one} --scenario scenario.toml --write-scenario a.toml)
+    if(EXISTS ${one}/results)
+        message(FATAL_ERROR "--write-scenario created results/")
+    endif()
+    configure_file(${one}/a.toml ${two}/a.toml COPYONLY)
+    run_in(${two} --scenario a.toml --write-scenario b.toml)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${two}/a.toml ${two}/b.toml RESULT_VARIABLE different)
+    if(different)
+        message(FATAL_ERROR "the scenario written after reading a written one differs: ${two}/a.toml ${two}/b.toml")
+    endif()
+    run_in(${one} --scenario scenario.toml --quiet)
+    run_in(${two} --scenario a.toml --quiet)
+    compare_results(${one} ${two})
+    check_run_record(${one} ${one}/a.toml)
+    check_run_record(${two} ${one}/a.toml)
+elseif(MODE STREQUAL "reproduce")
+    separate_arguments(args UNIX_COMMAND "${ARGS}")
+    run_in(${one} ${args})
+    file(MAKE_DIRECTORY ${two}/results)
+    configure_file(${one}/results/run.toml ${two}/results/run.toml COPYONLY)
+    run_in(${two} --scenario results/run.toml --quiet)
+    compare_results(${one} ${two})
+else()
+    message(FATAL_ERROR "unknown MODE ${MODE}")
+endif()

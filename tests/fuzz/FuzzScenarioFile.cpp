@@ -1,0 +1,54 @@
+// Fuzzes the scenario reader on the example basin. Every input that applies
+// must also survive the round trip: the settings written after it read back
+// without a problem and write the same text again. After each input the
+// example's own settings are applied again, so that every input starts from
+// the same document.
+#include "FuzzSupport.h"
+
+#include "core/FenlowDoc.h"
+#include "io/BasinFile.h"
+#include "io/RunSetup.h"
+#include "io/ScenarioFile.h"
+#include "io/ScenarioWriter.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace {
+
+struct ExampleBasin {
+    ExampleBasin() {
+        const std::filesystem::path example = std::filesystem::path(QUILLBROOK_EXAMPLES) / "cedar-fork";
+        for (const auto& entry : std::filesystem::directory_iterator(example))
+            std::filesystem::copy_file(std::filesystem::canonical(entry.path()), entry.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+        doc = std::make_unique<qb::CFenlowDoc>();
+        qb::OpenBasinFile(*doc, "quillbrook.bsn");
+        settings = qb::ScenarioText(*doc, run).value_or("");
+        // Applied once, so that the growth-index variate matches the document
+        // from the first input on, as it does after every restore.
+        if (!qb::ReadScenarioText(settings, "settings", *doc, run).applied) __builtin_trap();
+    }
+    std::unique_ptr<qb::CFenlowDoc> doc;
+    qb::RunSetup run;
+    std::string settings;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    qb::fuzz::EnterScratchDirectory();
+    static ExampleBasin basin;
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    if (!qb::ReadScenarioText(text, "input.toml", *basin.doc, basin.run).applied) return 0;
+
+    const std::optional<std::string> written = qb::ScenarioText(*basin.doc, basin.run);
+    if (!written) __builtin_trap();
+    if (!qb::ReadScenarioText(*written, "written.toml", *basin.doc, basin.run).applied) __builtin_trap();
+    if (qb::ScenarioText(*basin.doc, basin.run) != written) __builtin_trap();
+
+    if (!qb::ReadScenarioText(basin.settings, "settings", *basin.doc, basin.run).applied) __builtin_trap();
+    return 0;
+}
