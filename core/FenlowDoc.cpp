@@ -46,20 +46,27 @@ void CFenlowDoc::FreeSummaryTables() {
     m_LengthClassTable.reset();
     m_BreakageSummary.reset();
     m_MovementSummary.reset();
+    m_LengthClassStatistics.reset();
+    m_BreakageStatistics.reset();
+    m_MovementStatistics.reset();
 }
 
 void CFenlowDoc::CreateSummaryTables() {
     const std::size_t reaches = m_Reaches.size();
     const std::size_t rows = m_PrintRowCount > 0 ? static_cast<std::size_t>(m_PrintRowCount) : 0;
-    if (m_LengthClassCountsOn == 1)
-        m_LengthClassTable = std::make_unique<LengthClassTable>(
-            MakeSummaryTable<kLengthClassRowSize>(reaches, rows));
-    if (m_BreakageSummaryOn == 1)
-        m_BreakageSummary = std::make_unique<LogSummaryTable>(
-            MakeSummaryTable<kLogSummaryRowSize>(reaches, rows));
-    if (m_MovementSummaryOn == 1)
-        m_MovementSummary = std::make_unique<LogSummaryTable>(
-            MakeSummaryTable<kLogSummaryRowSize>(reaches, rows));
+    if (m_LengthClassCountsOn == 1) {
+        m_LengthClassTable = std::make_unique<LengthClassTable>(MakeSummaryTable<kLengthClassRowSize>(reaches, rows));
+        m_LengthClassStatistics =
+            std::make_unique<LengthClassStatistics>(MakeSummaryStatistics<kLengthClassPairs>(reaches, rows));
+    }
+    if (m_BreakageSummaryOn == 1) {
+        m_BreakageSummary = std::make_unique<LogSummaryTable>(MakeSummaryTable<kLogSummaryRowSize>(reaches, rows));
+        m_BreakageStatistics = std::make_unique<LogSummaryStatistics>(MakeSummaryStatistics<1>(reaches, rows));
+    }
+    if (m_MovementSummaryOn == 1) {
+        m_MovementSummary = std::make_unique<LogSummaryTable>(MakeSummaryTable<kLogSummaryRowSize>(reaches, rows));
+        m_MovementStatistics = std::make_unique<LogSummaryStatistics>(MakeSummaryStatistics<1>(reaches, rows));
+    }
 }
 
 }  // namespace qb

@@ -71,14 +71,19 @@ public:
     std::vector<float> m_TgiByYear;                     // growth index of each year 0..N
     std::vector<std::unique_ptr<TMatrix>> m_RunResults;         // one per reach, single run
     std::vector<std::unique_ptr<TMatrix>> m_MonteCarloResults;  // one per reach, means and SDs
-    // Sums and sums of squares of the Monte Carlo tables, per reach, row-major
-    // like the tables, kept in double precision while the iterations run.
-    std::vector<std::vector<double>> m_MonteCarloSums;
+    // Running means of the Monte Carlo tables' cells over the iterations, per
+    // reach: [row x variables + variable], one value per iteration.
+    std::vector<std::vector<RunningMean>> m_MonteCarloStatistics;
     std::vector<ResultVariable> m_ResultVariables;      // the eight result variables
     std::vector<InitialForestEntry> m_InitialForests;   // one per initial-forest file
     std::unique_ptr<LengthClassTable> m_LengthClassTable;  // log counts per 100 m by length class
     std::unique_ptr<LogSummaryTable> m_BreakageSummary;    // percent of channel pieces broken
     std::unique_ptr<LogSummaryTable> m_MovementSummary;    // percent of channel pieces moved
+    // Running means over the Monte Carlo iterations of the three summaries,
+    // present with their tables.
+    std::unique_ptr<LengthClassStatistics> m_LengthClassStatistics;
+    std::unique_ptr<LogSummaryStatistics> m_BreakageStatistics;
+    std::unique_ptr<LogSummaryStatistics> m_MovementStatistics;
     WoodBudget m_WoodBudget;  // m3: wood entering and leaving play in this iteration, by cause
 
     // --- run settings ---

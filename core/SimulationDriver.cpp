@@ -136,17 +136,18 @@ bool CFenlowDoc::RunMonteCarlo(int iterations, int years) {
             ResetIteration();
             AnnualLoop(years);
             AccumulateIteration(*this, i);
+            AccumulateIterationSummaries(*this);
         }
 
         FinishMonteCarloTables(*this, iterations);
         written = WriteMonteCarloResultFiles(*this);
 
         if (m_BreakageSummaryOn == 1 && m_BreakageSummary) {
-            FinishLogSummary(*this, *m_BreakageSummary);
+            FinishLogSummary(*this, *m_BreakageSummary, *m_BreakageStatistics);
             written = WriteLogSummaries(*this, 1) && written;
         }
         if (m_MovementSummaryOn == 1 && m_MovementSummary) {
-            FinishLogSummary(*this, *m_MovementSummary);
+            FinishLogSummary(*this, *m_MovementSummary, *m_MovementStatistics);
             written = WriteLogSummaries(*this, 2) && written;
         }
         if (m_LengthClassCountsOn == 1 && m_LengthClassTable) {

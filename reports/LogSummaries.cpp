@@ -33,21 +33,17 @@ double SummaryYear(const CFenlowDoc& doc, std::size_t row, std::size_t rows) {
     return static_cast<double>(row) * doc.m_PrintInterval;
 }
 
-// Mean and SD of a summary pair as 32-bit floats, the precision reported.
+// Mean and SD of a summary pair as 32-bit floats, the precision reported;
+// a variance that is negative or undefined counts as 0.
 struct MeanSd {
-    double mean;
-    double sd;
+    float mean;
+    float sd;
 };
 
-MeanSd Finish(double sum, double sumOfSquares, int n) {
-    if (n <= 0) return {0.0, 0.0};
-    MeanSd result{static_cast<float>(sum / n), 0.0};
-    if (n >= 2) {
-        double variance = (sumOfSquares - sum * sum / n) / (n - 1);
-        if (std::isnan(variance) || variance < 0.0) variance = 0.0;
-        result.sd = static_cast<float>(std::sqrt(variance));
-    }
-    return result;
+MeanSd Finish(const RunningMean& cell) {
+    double variance = cell.Variance();
+    if (std::isnan(variance) || variance < 0.0) variance = 0.0;
+    return {static_cast<float>(cell.mean), static_cast<float>(std::sqrt(variance))};
 }
 
 }  // namespace
@@ -92,31 +88,58 @@ void TallyLengthClasses(CFenlowDoc& doc, const Reach& reach, std::size_t reachIn
     }
 }
 
-void FinishLogSummary(CFenlowDoc& doc, LogSummaryTable& table) {
-    const int n = doc.m_Iterations;
-    for (auto& rows : table) {
-        for (std::size_t r = 0; r < rows.size(); ++r) {
-            auto& cell = rows[r];
-            const MeanSd result = Finish(cell[2], cell[1], n);
-            cell[0] = SummaryYear(doc, r, rows.size());
-            cell[1] = result.mean;
-            cell[2] = result.sd;
+void AccumulateIterationSummaries(CFenlowDoc& doc) {
+    auto fold = [](LogSummaryTable* table, LogSummaryStatistics* statistics) {
+        if (table == nullptr || statistics == nullptr) return;
+        for (std::size_t i = 0; i < table->size() && i < statistics->size(); ++i)
+            for (std::size_t r = 0; r < (*table)[i].size() && r < (*statistics)[i].size(); ++r) {
+                auto& cell = (*table)[i][r];
+                (*statistics)[i][r][0].Add(cell[2]);
+                cell[1] = cell[2] = 0.0;
+            }
+    };
+    fold(doc.m_BreakageSummary.get(), doc.m_BreakageStatistics.get());
+    fold(doc.m_MovementSummary.get(), doc.m_MovementStatistics.get());
+
+    LengthClassTable* lengths = doc.m_LengthClassTable.get();
+    LengthClassStatistics* statistics = doc.m_LengthClassStatistics.get();
+    if (lengths == nullptr || statistics == nullptr) return;
+    for (std::size_t i = 0; i < lengths->size() && i < statistics->size(); ++i)
+        for (std::size_t r = 0; r < (*lengths)[i].size() && r < (*statistics)[i].size(); ++r) {
+            auto& cell = (*lengths)[i][r];
+            for (std::size_t k = 1; k <= kLengthClassPairs; ++k) {
+                (*statistics)[i][r][k - 1].Add(cell[2 * k]);
+                cell[2 * k - 1] = cell[2 * k] = 0.0;
+            }
+        }
+}
+
+void FinishLogSummary(CFenlowDoc& doc, LogSummaryTable& table, const LogSummaryStatistics& statistics) {
+    for (std::size_t i = 0; i < table.size() && i < statistics.size(); ++i) {
+        auto& rows = table[i];
+        for (std::size_t r = 0; r < rows.size() && r < statistics[i].size(); ++r) {
+            const MeanSd result = Finish(statistics[i][r][0]);
+            rows[r][0] = SummaryYear(doc, r, rows.size());
+            rows[r][1] = result.mean;
+            rows[r][2] = result.sd;
         }
     }
 }
 
 void FinishLengthClasses(CFenlowDoc& doc) {
-    if (!doc.m_LengthClassTable) return;
-    const int n = doc.m_Iterations;
-    for (auto& rows : *doc.m_LengthClassTable) {
-        for (std::size_t r = 0; r < rows.size(); ++r) {
+    if (!doc.m_LengthClassTable || !doc.m_LengthClassStatistics) return;
+    LengthClassTable& table = *doc.m_LengthClassTable;
+    const LengthClassStatistics& statistics = *doc.m_LengthClassStatistics;
+    for (std::size_t i = 0; i < table.size() && i < statistics.size(); ++i) {
+        auto& rows = table[i];
+        for (std::size_t r = 0; r < rows.size() && r < statistics[i].size(); ++r) {
             auto& cell = rows[r];
             float total = 0.0f;
-            for (std::size_t k = 1; k <= kLengthClasses; ++k) {
-                const MeanSd result = Finish(cell[2 * k], cell[2 * k - 1], n);
+            for (std::size_t k = 1; k <= kLengthClassPairs; ++k) {
+                const MeanSd result = Finish(statistics[i][r][k - 1]);
                 cell[2 * k - 1] = result.mean;
                 cell[2 * k] = result.sd;
-                total += static_cast<float>(result.mean);
+                total += result.mean;
             }
             cell[0] = SummaryYear(doc, r, rows.size());
             cell[kLengthClassRowSize - 1] = total;

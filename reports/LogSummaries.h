@@ -22,8 +22,12 @@ int LengthClassOf(float length);
 void AccumulateLogSummaries(CFenlowDoc& doc, int row);
 // Adds the reach's logs in play, per 100 m, by length class into `row`.
 void TallyLengthClasses(CFenlowDoc& doc, const Reach& reach, std::size_t reachIndex, int row);
-// Turns a breakage or movement summary into year, mean and SD over the iterations.
-void FinishLogSummary(CFenlowDoc& doc, LogSummaryTable& table);
+// After each Monte Carlo iteration: hands each summary cell's total of the
+// iteration to its running mean and starts the cell again from 0.
+void AccumulateIterationSummaries(CFenlowDoc& doc);
+// Turns a breakage or movement summary into year, mean and SD over the
+// iterations, from its running means.
+void FinishLogSummary(CFenlowDoc& doc, LogSummaryTable& table, const LogSummaryStatistics& statistics);
 // The same for every length class, with the total of the class means.
 void FinishLengthClasses(CFenlowDoc& doc);
 

@@ -144,7 +144,7 @@ void CollectOutput(CFenlowDoc& doc, int year, int row) {
 
 void CreateMonteCarloTables(CFenlowDoc& doc) {
     doc.m_MonteCarloResults.clear();
-    doc.m_MonteCarloSums.clear();
+    doc.m_MonteCarloStatistics.clear();
     doc.m_PrintRowCount = PrintRowCount(doc.m_Years, doc.m_PrintInterval);
     const int active = CountActiveVariables(doc);
     if (active == 0) return;
@@ -161,7 +161,7 @@ void CreateMonteCarloTables(CFenlowDoc& doc) {
             table->SetColumnLabel(column++, v.m_Name + ":s");
         }
         doc.m_MonteCarloResults.push_back(std::move(table));
-        doc.m_MonteCarloSums.emplace_back(static_cast<std::size_t>(rows) * columns, 0.0);
+        doc.m_MonteCarloStatistics.emplace_back(static_cast<std::size_t>(rows) * static_cast<std::size_t>(active));
     }
 }
 
@@ -169,49 +169,42 @@ void AccumulateIteration(CFenlowDoc& doc, int iteration) {
     const auto variables = static_cast<std::uint32_t>(CountActiveVariables(doc));
     if (variables == 0) return;
     const std::size_t tables = std::min({doc.m_MonteCarloResults.size(), doc.m_RunResults.size(),
-                                         doc.m_Reaches.size(), doc.m_MonteCarloSums.size()});
+                                         doc.m_Reaches.size(), doc.m_MonteCarloStatistics.size()});
     for (std::size_t i = 0; i < tables; ++i) {
         const TMatrix& run = *doc.m_RunResults[i];
         TMatrix& monteCarlo = *doc.m_MonteCarloResults[i];
-        std::vector<double>& sums = doc.m_MonteCarloSums[i];
-        const std::uint32_t columns = monteCarlo.ColumnCount();
+        std::vector<RunningMean>& statistics = doc.m_MonteCarloStatistics[i];
         const float f = PerHundredMetres(*doc.m_Reaches[i]);
         const std::uint32_t rows = std::min(run.RowCount(), monteCarlo.RowCount());
         for (std::uint32_t j = 0; j < rows; ++j) {
             if (iteration == 0) monteCarlo.Set(0, j, run.Get(j, 0));
             for (std::uint32_t k = 1; k <= variables; ++k) {
-                const float v = run.Get(j, k) * f;
-                double& sum = sums[static_cast<std::size_t>(j) * columns + 2 * k - 1];
-                double& squares = sums[static_cast<std::size_t>(j) * columns + 2 * k];
-                sum += v;
-                squares += static_cast<double>(v) * v;
-                monteCarlo.Set(2 * k - 1, j, static_cast<float>(sum));
-                monteCarlo.Set(2 * k, j, static_cast<float>(squares));
+                RunningMean& cell = statistics[static_cast<std::size_t>(j) * variables + k - 1];
+                cell.Add(run.Get(j, k) * f);
+                // While the run goes on the table shows the sum and the sum of squares.
+                monteCarlo.Set(2 * k - 1, j, static_cast<float>(cell.Sum()));
+                monteCarlo.Set(2 * k, j, static_cast<float>(cell.SumOfSquares()));
             }
         }
     }
 }
 
-double SampleSd(double sum, double sumOfSquares, int n) {
-    if (n < 2) return 0.0;
-    const double sd = std::sqrt((sumOfSquares - sum * sum / n) / (n - 1));
-    if (std::isnan(sd) || sd < 0.001) return 0.0;
-    return sd;
+float TableSd(const RunningMean& cell) {
+    const float sd = static_cast<float>(std::sqrt(cell.Variance()));
+    return std::isnan(sd) || sd < 0.001f ? 0.0f : sd;
 }
 
 void FinishMonteCarloTables(CFenlowDoc& doc, int iterations) {
     if (iterations <= 0) return;
     const auto variables = static_cast<std::uint32_t>(CountActiveVariables(doc));
-    for (std::size_t i = 0; i < doc.m_MonteCarloResults.size() && i < doc.m_MonteCarloSums.size(); ++i) {
+    for (std::size_t i = 0; i < doc.m_MonteCarloResults.size() && i < doc.m_MonteCarloStatistics.size(); ++i) {
         TMatrix& table = *doc.m_MonteCarloResults[i];
-        const std::vector<double>& sums = doc.m_MonteCarloSums[i];
-        const std::uint32_t columns = table.ColumnCount();
+        const std::vector<RunningMean>& statistics = doc.m_MonteCarloStatistics[i];
         for (std::uint32_t j = 0; j < table.RowCount(); ++j) {
             for (std::uint32_t k = 1; k <= variables; ++k) {
-                const double s = sums[static_cast<std::size_t>(j) * columns + 2 * k - 1];
-                const double q = sums[static_cast<std::size_t>(j) * columns + 2 * k];
-                table.Set(2 * k - 1, j, static_cast<float>(s / iterations));
-                table.Set(2 * k, j, static_cast<float>(SampleSd(s, q, iterations)));
+                const RunningMean& cell = statistics[static_cast<std::size_t>(j) * variables + k - 1];
+                table.Set(2 * k - 1, j, static_cast<float>(cell.mean));
+                table.Set(2 * k, j, TableSd(cell));
             }
         }
     }

@@ -4,6 +4,8 @@
 // Carlo run, the table of means and SDs per 100 m of reach over the
 // iterations.
 
+#include "core/RunningMean.h"
+
 namespace qb {
 
 class CFenlowDoc;
@@ -43,8 +45,8 @@ void AccumulateIteration(CFenlowDoc& doc, int iteration);
 // Turns the sums into means and sample SDs over `iterations` (nothing for 0).
 void FinishMonteCarloTables(CFenlowDoc& doc, int iterations);
 
-// The sample SD of n values from their sum and sum of squares; 0 for fewer
-// than two values, a negative or undefined variance, or an SD below 0.001.
-double SampleSd(double sum, double sumOfSquares, int n);
+// The SD a Monte Carlo table reports for a cell: the sample SD as a 32-bit
+// float, 0 for fewer than two iterations, or when below 0.001 or undefined.
+float TableSd(const RunningMean& cell);
 
 }  // namespace qb

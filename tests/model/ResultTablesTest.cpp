@@ -147,7 +147,7 @@ TEST_F(ResultTablesTest, MonteCarloTablesHoldMeansAndSdsPerHundredMetres) {
 TEST_F(ResultTablesTest, OneIterationOrIdenticalIterationsGiveSdZero) {
     Reach& a = AddReach("A", 212.0f);
     doc.m_Years = 0;
-    for (int iterations : {1, 250}) {
+    for (int iterations : {1, 50, 250}) {
         SCOPED_TRACE(iterations);
         CreateMonteCarloTables(doc);
         doc.m_RunLogs.clear();
@@ -164,11 +164,31 @@ TEST_F(ResultTablesTest, OneIterationOrIdenticalIterationsGiveSdZero) {
     }
 }
 
-TEST(SampleSd, Cases) {
-    EXPECT_EQ(SampleSd(5.0, 25.0, 1), 0.0);
-    EXPECT_DOUBLE_EQ(SampleSd(6.0, 14.0, 3), 1.0);  // 1, 2, 3
-    EXPECT_EQ(SampleSd(3.0, 2.9999999, 3), 0.0) << "negative radicand";
-    EXPECT_EQ(SampleSd(2.0, 2.0000001, 2), 0.0) << "below 0.001";
+TEST(RunningMean, MeansAndSdsOverIterations) {
+    RunningMean one;
+    one.Add(5.0);
+    EXPECT_EQ(one.mean, 5.0);
+    EXPECT_EQ(TableSd(one), 0.0f) << "one iteration";
+
+    RunningMean three;
+    for (double x : {1.0, 2.0, 3.0}) three.Add(x);
+    EXPECT_DOUBLE_EQ(three.mean, 2.0);
+    EXPECT_FLOAT_EQ(TableSd(three), 1.0f);
+    EXPECT_DOUBLE_EQ(three.Sum(), 6.0);
+    EXPECT_DOUBLE_EQ(three.SumOfSquares(), 14.0);
+
+    // Fifty identical iterations of 99.9: from 32-bit sums and sums of
+    // squares the SD would be about 0.08; here it is exactly 0.
+    RunningMean same;
+    for (int i = 0; i < 50; ++i) same.Add(99.9f);
+    EXPECT_EQ(same.m2, 0.0);
+    EXPECT_EQ(TableSd(same), 0.0f);
+    EXPECT_EQ(static_cast<float>(same.mean), 99.9f);
+
+    RunningMean close;
+    close.Add(2.0);
+    close.Add(2.0000001);
+    EXPECT_EQ(TableSd(close), 0.0f) << "below 0.001";
 }
 
 }  // namespace

@@ -119,30 +119,52 @@ TEST_F(StreamReportsTest, LogSummariesAverageThePercentagesOverIterations) {
     Reach& a = AddReach("A", 100.0f, 4.0f);
     doc->m_Years = 10;
     doc->m_Iterations = 2;
-    doc->m_PrintRowCount = 2;
     doc->m_BreakageSummary = std::make_unique<LogSummaryTable>(MakeSummaryTable<3>(1, 2));
     doc->m_MovementSummary = std::make_unique<LogSummaryTable>(MakeSummaryTable<3>(1, 2));
+    doc->m_BreakageStatistics = std::make_unique<LogSummaryStatistics>(MakeSummaryStatistics<1>(1, 2));
+    doc->m_MovementStatistics = std::make_unique<LogSummaryStatistics>(MakeSummaryStatistics<1>(1, 2));
 
-    a.m_BreakCandidates = 4;  // iteration 1: 25 %
+    // Iteration 1: 25 % broke; nothing was a movement candidate (0 %). The
+    // summaries are added to after both steps of a print year, the second
+    // time with nothing new.
+    a.m_BreakCandidates = 4;
     a.m_BreakCount = 1;
-    a.m_MoveCandidates = 0;   // no candidates: 0 %
     AccumulateLogSummaries(*doc, 1);
     EXPECT_EQ(a.m_BreakCandidates, 0) << "counters reset";
     EXPECT_EQ(a.m_BreakCount, 0);
-    a.m_BreakCandidates = 4;  // iteration 2: 75 %
+    AccumulateLogSummaries(*doc, 1);
+    AccumulateIterationSummaries(*doc);
+    // Iteration 2: 75 % broke, every candidate moved.
+    a.m_BreakCandidates = 4;
     a.m_BreakCount = 3;
     a.m_MoveCandidates = 2;
     a.m_MoveCount = 2;
     AccumulateLogSummaries(*doc, 1);
+    AccumulateLogSummaries(*doc, 1);
+    AccumulateIterationSummaries(*doc);
 
-    FinishLogSummary(*doc, *doc->m_BreakageSummary);
-    FinishLogSummary(*doc, *doc->m_MovementSummary);
+    FinishLogSummary(*doc, *doc->m_BreakageSummary, *doc->m_BreakageStatistics);
+    FinishLogSummary(*doc, *doc->m_MovementSummary, *doc->m_MovementStatistics);
     const auto& broke = (*doc->m_BreakageSummary)[0][1];
     EXPECT_EQ(broke[0], 10.0);
     EXPECT_DOUBLE_EQ(broke[1], 50.0);
-    EXPECT_NEAR(broke[2], 35.35534, 1e-4);
+    EXPECT_FLOAT_EQ(static_cast<float>(broke[2]), 35.355339f);
     const auto& moved = (*doc->m_MovementSummary)[0][1];
     EXPECT_DOUBLE_EQ(moved[1], 50.0) << "(0 + 100) / 2";
+    EXPECT_EQ((*doc->m_BreakageSummary)[0][0][1], 0.0) << "row 0: year 0 is no print year";
+}
+
+TEST_F(StreamReportsTest, IdenticalIterationsGiveSummarySdsOfExactlyZero) {
+    Reach& a = AddReach("A", 212.0f, 4.0f);
+    AddInitialLog(a, 3.7f, 5.0f);
+    AddInitialLog(a, 7.2f, 50.0f);
+    AddInitialLog(a, 7.4f, 90.0f);
+    doc->m_FallOn = doc->m_BreakageOn = doc->m_MovementOn = doc->m_DecompositionOn = 0;
+    ASSERT_TRUE(doc->RunMonteCarlo(50, 0));  // N = 0: row 0 is collected twice per iteration
+    const auto& cell = (*doc->m_LengthClassTable)[0][0];
+    EXPECT_FLOAT_EQ(static_cast<float>(cell[2 * 7 - 1]), 2.0f * 2.0f * 100.0f / 212.0f)
+        << "two logs in class 7, tallied twice in the iteration";
+    for (std::size_t k = 1; k <= 21; ++k) EXPECT_EQ(cell[2 * k], 0.0) << "class " << k;
 }
 
 TEST_F(StreamReportsTest, LengthClassesOfAReachOfNoLength) {
