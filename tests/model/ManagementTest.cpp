@@ -247,6 +247,25 @@ TEST_F(ManagementTest, RipCutsAgainstTheirRequirements) {
     }
 }
 
+// Trees of equal height keep their list order in the sort, so the cut is the
+// same on every platform: the walk from the shortest leaves the later tree.
+TEST_F(ManagementTest, EqualHeightsAreCutInListOrder) {
+    forest->m_RipCutInterval = 10;
+    SetUp(10);
+    Plot& plot = *forest->PlotAt(1, 0);
+    Tree& first = Stem(plot, 40.0f, 30.0f);
+    Tree& taller = Stem(plot, 60.0f, 32.0f);
+    Tree& second = Stem(plot, 40.0f, 34.0f);
+    plot.m_RipCutMinBasalArea = 0.0f;
+    plot.m_RipCutMinLeaveTrees = 1;
+    plot.ClearCut(0, 2);
+    EXPECT_TRUE(first.m_Cut);
+    EXPECT_TRUE(taller.m_Cut);
+    EXPECT_FALSE(second.m_Cut);
+    const std::vector<const Tree*> order(plot.m_Trees.begin(), plot.m_Trees.end());
+    EXPECT_EQ(order, (std::vector<const Tree*>{&taller, &first, &second}));
+}
+
 TEST_F(ManagementTest, PlotWhollyInTheNoCutWidthIsNeverCutNorPlanted) {
     forest->m_RmaCutInterval = 10;
     forest->m_RmaWidth = 30.0f;
