@@ -33,8 +33,11 @@ foreach(path ${expected})
         list(APPEND failed "${path}")
     endif()
 endforeach()
-# Every output file of the run is golden: a new one must be added too.
+# Every output file of the run is golden: a new one must be added too. The
+# run record (results/run.toml) holds the start time and the elapsed time,
+# which differ from run to run: it is not compared.
 file(GLOB_RECURSE produced RELATIVE ${WORKDIR} ${WORKDIR}/results/*)
+list(REMOVE_ITEM produced results/run.toml)
 foreach(path ${produced})
     if(NOT EXISTS ${EXPECTED}/${path})
         list(APPEND failed "${path} (not in the golden set)")
