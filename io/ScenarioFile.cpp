@@ -8,6 +8,7 @@
 #include "io/ClosestName.h"
 #include "io/RunSetup.h"
 #include "io/ScenarioKeys.h"
+#include "io/TomlShield.h"
 #include "io/TomlText.h"
 #include "stream/Reach.h"
 
@@ -43,7 +44,7 @@ std::size_t LineOf(const toml::key& key) { return key.source().begin.line; }
 // What a value is, for messages: its text for a scalar, its kind otherwise.
 std::string Describe(const toml::node& node) {
     if (const auto* s = node.as_string()) {
-        std::string text = TomlComment(s->get());
+        std::string text = TomlComment(UnshieldToml(s->get()));
         if (text.size() > 40) text = text.substr(0, 40) + "...";
         return fmt::format("the text \"{}\"", text);
     }
@@ -88,9 +89,10 @@ public:
         };
         for (auto&& [key, node] : root) {
             // format is read above; a run record's [record] table is for people.
-            if (key.str() == "format" || key.str() == "record") continue;
+            const std::string_view name = key.str();
+            if (name == "format" || name == "record") continue;
             const auto table = std::find_if(std::begin(tables), std::end(tables),
-                                            [&](const Subtable& t) { return t.key == key.str(); });
+                                            [name](const Subtable& t) { return t.key == name; });
             if (table != std::end(tables)) {
                 table->read(node, std::string(key.str()));
                 continue;
@@ -135,8 +137,9 @@ private:
     }
 
     void UnknownKey(const toml::key& key, const std::string& where, const std::vector<std::string>& known) {
-        Report(LineOf(key), fmt::format("unknown key {}; did you mean {}?", Path(where, key.str()),
-                                        ClosestName(key.str(), known)));
+        const std::string name = UnshieldToml(key.str());
+        Report(LineOf(key), fmt::format("unknown key {}; did you mean {}?", TomlComment(Path(where, name)),
+                                        ClosestName(name, known)));
     }
 
     const toml::table* TableOrReport(const toml::node& node, const std::string& path) {
@@ -151,15 +154,16 @@ private:
                    Target& target, std::span<const Subtable> subtables = {},
                    std::initializer_list<std::string_view> skip = {}) {
         for (auto&& [key, node] : table) {
-            if (std::find(skip.begin(), skip.end(), key.str()) != skip.end()) continue;
+            const std::string_view name = key.str();
+            if (std::find(skip.begin(), skip.end(), name) != skip.end()) continue;
             const auto sub = std::find_if(subtables.begin(), subtables.end(),
-                                          [&](const Subtable& t) { return t.key == key.str(); });
+                                          [name](const Subtable& t) { return t.key == name; });
             if (sub != subtables.end()) {
                 sub->read(node, Path(where, key.str()));
                 continue;
             }
             const auto setting = std::find_if(keys.begin(), keys.end(),
-                                              [&](const SettingKey<Target>& s) { return s.key == key.str(); });
+                                              [name](const SettingKey<Target>& s) { return s.key == name; });
             if (setting == keys.end()) {
                 std::vector<std::string> known;
                 for (const SettingKey<Target>& s : keys) known.emplace_back(s.key);
@@ -193,15 +197,17 @@ private:
         const toml::table* table = TableOrReport(node, "species");
         if (table == nullptr) return;
         for (auto&& [key, value] : *table) {
-            const std::string path = "species." + std::string(key.str());
-            Species* species = FindSpeciesByAcronym(m_Doc.m_SpeciesList, key.str());
+            const std::string acronym = UnshieldToml(key.str());
+            const std::string path = "species." + TomlComment(acronym);
+            Species* species = FindSpeciesByAcronym(m_Doc.m_SpeciesList, acronym);
             if (species == nullptr) {
                 std::vector<std::string> acronyms;
                 for (const auto& s : m_Doc.m_SpeciesList) acronyms.push_back(s->Acronym);
                 Report(LineOf(key), acronyms.empty()
                                         ? fmt::format("{}: no species is loaded", path)
                                         : fmt::format("{}: {} is not a loaded species; did you mean {}?", path,
-                                                      key.str(), ClosestName(key.str(), acronyms)));
+                                                      TomlComment(acronym),
+                                                      TomlComment(ClosestName(acronym, acronyms))));
                 continue;
             }
             ReadSettingsTable(value, path, SpeciesKeys(), *species);
@@ -276,17 +282,18 @@ private:
             Report(LineOf(*name), fmt::format("reach name expects text in quotes, got {}", Describe(*name)));
             return std::nullopt;
         }
+        const std::string wanted = UnshieldToml(text->get());
         std::vector<std::size_t> holders;
         std::vector<std::string> names;
         for (std::size_t i = 0; i < count; ++i) {
             names.push_back(m_Doc.m_Reaches[i]->m_Name);
-            if (m_Doc.m_Reaches[i]->m_Name == text->get()) holders.push_back(i);
+            if (m_Doc.m_Reaches[i]->m_Name == wanted) holders.push_back(i);
         }
-        const std::string shown = TomlComment(text->get());
+        const std::string shown = TomlComment(wanted);
         if (holders.empty()) {
             Report(LineOf(*name), names.empty() ? fmt::format("reach \"{}\" is not in the basin: it has no reaches", shown)
                                                 : fmt::format("reach \"{}\" is not in the basin; did you mean \"{}\"?",
-                                                              shown, TomlComment(ClosestName(text->get(), names))));
+                                                              shown, TomlComment(ClosestName(wanted, names))));
             return std::nullopt;
         }
         if (holders.size() > 1) {
@@ -392,7 +399,7 @@ private:
 
     std::optional<std::string> ReadField(SettingKind, double, double, const toml::node& node, const std::string& path,
                                          const std::string&) {
-        if (const auto* s = node.as_string()) return s->get();
+        if (const auto* s = node.as_string()) return UnshieldToml(s->get());
         Report(LineOf(node), fmt::format("{} expects text in quotes, got {}", path, Describe(node)));
         return std::nullopt;
     }
@@ -455,10 +462,19 @@ ScenarioOutcome ReadScenarioText(std::string_view text, const std::string& name,
         outcome.problems = 1;
         return outcome;
     }
-    toml::parse_result parsed = toml::parse(text, std::string_view(name));
+    std::size_t line = 0;
+    const std::optional<std::string> shielded = ShieldToml(text, line);
+    if (!shielded) {
+        ShowProblems(name, {{line, "holds a private-use character of plane 15 (U+F00A1..U+F0499 or "
+                                   "U+FFB26..U+FFEFE), which this reader cannot take"}});
+        outcome.problems = 1;
+        return outcome;
+    }
+    toml::parse_result parsed = toml::parse(std::string_view(*shielded), std::string_view(name));
     if (!parsed) {
         const toml::parse_error& error = parsed.error();
-        ShowProblems(name, {{error.source().begin.line, fmt::format("not valid TOML: {}", error.description())}});
+        ShowProblems(name, {{error.source().begin.line,
+                             fmt::format("not valid TOML: {}", TomlComment(UnshieldToml(error.description())))}});
         outcome.problems = 1;
         return outcome;
     }

@@ -243,6 +243,34 @@ TEST_F(ScenarioTest, AFileThatCannotBeOpenedIsAProblem) {
     EXPECT_EQ(Messages(), "Scenario Error: Cannot open scenario file missing.toml");
 }
 
+// The TOML library's white-space test misbehaves on code points such as é;
+// the reader shields them (io/TomlShield.h), and they come back unchanged.
+TEST_F(ScenarioTest, TextWithAccentsAndOtherScriptsReadsBackUnchanged) {
+    ReachAt(3).m_Name = "Ruisseau-\xc3\xa9t\xc3\xa9";  // "Ruisseau-été"
+    ASSERT_TRUE(Read("format = 1 # caf\xc3\xa9\n[[reach]]\nname = \"Ruisseau-\xc3\xa9t\xc3\xa9\"\n[reach.left]\n"
+                     "initial_forest_file = [\"for\xc3\xaat.ini\", \"\xd0\xbb\xd0\xb5\xd1\x81.ini\", \"\xef\xbc\xa1\", "
+                     "\"\"\"\\\n\xc3\xa9\"\"\"]\n")
+                    .applied)
+        << Messages();
+    const auto& files = ReachAt(3).m_LeftForest.m_InitialForestFiles;
+    EXPECT_EQ(files[0], "for\xc3\xaat.ini");      // forêt
+    EXPECT_EQ(files[1], "\xd0\xbb\xd0\xb5\xd1\x81.ini");  // Cyrillic
+    EXPECT_EQ(files[2], "\xef\xbc\xa1");           // U+FF21, beyond the shielded ranges
+    EXPECT_EQ(files[3], "\xc3\xa9");               // after a line-ending backslash
+    const std::string written = Settings();
+    StartFreshProcess();
+    ReachAt(3).m_Name = "Ruisseau-\xc3\xa9t\xc3\xa9";
+    ASSERT_TRUE(Read(written).applied) << Messages();
+    EXPECT_EQ(Settings(), written);
+
+    sink.messages.clear();
+    EXPECT_FALSE(Read("format = 1\n\xc3\xa9 = 1\n").applied);
+    EXPECT_NE(Messages().find("s.toml:2: not valid TOML"), std::string::npos) << Messages();
+    sink.messages.clear();
+    EXPECT_FALSE(Read("format = 1\n# \xf3\xb0\x83\xa9\n").applied);  // U+F00E9
+    EXPECT_NE(Messages().find("s.toml:2: holds a private-use character"), std::string::npos) << Messages();
+}
+
 TEST(ClosestNameTest, SuggestsTheNameFewestEditsAway) {
     const std::vector<std::string> names = {"fall_mean", "fall_sd", "fall_regime", "total_width"};
     EXPECT_EQ(ClosestName("fall_sdd", names), "fall_sd");
