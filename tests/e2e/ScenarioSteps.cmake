@@ -9,6 +9,9 @@
 # MODE reproduce: a run with ARGS, then, in a fresh copy holding only its
 #   results/run.toml, a run with --scenario results/run.toml: every result
 #   file but run.toml must come out byte for byte the same.
+# MODE compare_examples: the example scenarios unmanaged.toml and
+#   managed.toml, run as they stand (200 years): the channel wood of year 200
+#   in their tidy tables must differ.
 
 function(fresh_copy dir)
     file(REMOVE_RECURSE ${dir})
@@ -97,6 +100,21 @@ elseif(MODE STREQUAL "reproduce")
     configure_file(${one}/results/run.toml ${two}/results/run.toml COPYONLY)
     run_in(${two} --scenario results/run.toml --quiet)
     compare_results(${one} ${two})
+elseif(MODE STREQUAL "compare_examples")
+    run_in(${one} --scenario unmanaged.toml --tidy --quiet)
+    run_in(${two} --scenario managed.toml --tidy --quiet)
+    foreach(dir ${one} ${two})
+        file(STRINGS ${dir}/results/tidy/stream.csv rows REGEX ",200,ChanVol,")
+        list(LENGTH rows count)
+        if(NOT count EQUAL 7)
+            message(FATAL_ERROR "${dir}: expected the channel volume of year 200 for 7 reaches, got:\n${rows}")
+        endif()
+        list(APPEND wood_${dir} ${rows})
+    endforeach()
+    message(STATUS "unmanaged: ${wood_${one}}\nmanaged: ${wood_${two}}")
+    if(wood_${one} STREQUAL wood_${two})
+        message(FATAL_ERROR "managed and unmanaged forests leave the same wood in the channel after 200 years")
+    endif()
 else()
     message(FATAL_ERROR "unknown MODE ${MODE}")
 endif()

@@ -59,6 +59,12 @@ add_test(NAME e2e.scenario_reproduces_a_monte_carlo_run
         "-DARGS=--years 30 --iterations 3 --flow-type auto --flow-file results/generated.flo --region 1 --quiet"
         -DWORKDIR=${CMAKE_CURRENT_BINARY_DIR}/e2e/scenario_reproduces_a_monte_carlo_run -P ${scenario_steps})
 
+# The example scenarios: riparian management changes the wood in the channel.
+add_test(NAME e2e.scenario_examples_managed_and_unmanaged_differ
+    COMMAND ${CMAKE_COMMAND} -DMODE=compare_examples -DPROGRAM=$<TARGET_FILE:quillbrook-run>
+        -DFIXTURE=${QUILLBROOK_EXAMPLES_DIR}/cedar-fork
+        -DWORKDIR=${CMAKE_CURRENT_BINARY_DIR}/e2e/scenario_examples_managed_and_unmanaged_differ -P ${scenario_steps})
+
 quillbrook_e2e(NAME write_scenario_runs_nothing EXIT 0 ARGS --years 12 --iterations 4 --write-scenario out.toml
     FIXTURE ${QUILLBROOK_EXAMPLES_DIR}/cedar-fork
     NO_STDERR EXISTS out.toml ABSENT results)
