@@ -8,7 +8,7 @@
 
 namespace qb {
 
-RiparianForest::RiparianForest() : m_pStats(std::make_unique<ForestStatsPlaceholder>()) {}
+RiparianForest::RiparianForest() : m_pStats(std::make_unique<DataObj>(*this)) {}
 
 RiparianForest::~RiparianForest() = default;
 

@@ -3,6 +3,8 @@
 // sub-zones, its management and fall settings, and the run state that the
 // forest set-up fills (plot rows, regimes, per-hectare factors).
 
+#include "reports/DataObj.h"
+
 #include <array>
 #include <memory>
 #include <string>
@@ -15,15 +17,6 @@ class Reach;
 
 // Sub-zones of a bank forest: bands 0-25, 25-50, 50-75 and 75-100 m from the bank.
 inline constexpr int kSubZones = 4;
-
-// PLACEHOLDER of the forest statistics accumulator, holding only the managed
-// mark that the plot step, growth and statistics test and the number of
-// zones the plot layout gives. The accumulator itself is still to be built
-// and replaces this type.
-struct ForestStatsPlaceholder {
-    bool m_Managed = false;  // the forest has an RMA or RIP regime above 0
-    int m_NumZones = 0;      // zones of an unmanaged forest: the whole side and each plot row
-};
 
 class RiparianForest {
 public:
@@ -42,7 +35,7 @@ public:
     // for the forest a warning names its reach and bank.
     int HeightSiteColumn(int subZone);
     // Whether the forest is managed (its statistics are marked managed).
-    bool IsManaged() const { return m_pStats && m_pStats->m_Managed; }
+    bool IsManaged() const { return m_pStats && m_pStats->m_Managed != 0; }
 
     // --- the plots of a run ---
     // Deletes the plots, then lays out rows of 25 m plots across the width
@@ -71,7 +64,7 @@ public:
     std::vector<std::vector<std::unique_ptr<Plot>>> m_Plots;  // [row][column]: the simulated forest
     int m_Side = 0;                      // 1 upstream left, 2 upstream right; set by the reach
     Reach* m_pReach = nullptr;           // the owning reach (not owned); set by the reach
-    std::unique_ptr<ForestStatsPlaceholder> m_pStats;  // statistics accumulator
+    std::unique_ptr<DataObj> m_pStats;   // statistics of the forest over the iterations of a run
     std::array<int, kSubZones> m_SiteClass{1, 1, 1, 1};   // site class 1..5
     std::array<int, kSubZones> m_SiteColumn{0, 0, 0, 0};  // height-curve column 0..2; -1 none
     std::array<float, kSubZones> m_Pms{5.0f, 5.0f, 5.0f, 5.0f};  // 0..10: soil moisture stress
