@@ -16,13 +16,14 @@
 
 namespace qb {
 
-void SetUpForest(CFenlowDoc& doc, int /*iterations*/, int years) {
+void SetUpForest(CFenlowDoc& doc, int iterations, int years) {
     doc.m_Years = years;
     for (const auto& reach : doc.m_Reaches) reach->UpdateHighElevation();
-    ForEachSimulatedForest(doc, [](RiparianForest& forest) {
+    ForEachSimulatedForest(doc, [&doc, iterations, years](RiparianForest& forest) {
         forest.BuildPlots();
         forest.SetUpManagement();
         forest.SetSiteColumns();
+        forest.m_pStats->SetUpRun(iterations, years, doc.m_PrintInterval);
         if (forest.m_RmaRegime > kRegimeNone || forest.m_RipRegime > kRegimeNone) forest.SetAreaFactors();
     });
 }

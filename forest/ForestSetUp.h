@@ -9,8 +9,8 @@ namespace qb {
 class CFenlowDoc;
 
 // Lays out the plots of every simulated forest for a run of `years` years
-// and `iterations` iterations, with their management, site columns and
-// per-hectare factors.
+// and `iterations` iterations, with their management, site columns,
+// statistics tables and per-hectare factors.
 void SetUpForest(CFenlowDoc& doc, int iterations, int years);
 // Gathers the initial forest file names of every simulated forest, each once.
 void CollectInitialForestFiles(CFenlowDoc& doc);
