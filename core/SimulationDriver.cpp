@@ -107,6 +107,9 @@ bool CFenlowDoc::RunMonteCarlo(int iterations, int years) {
     m_Years = years;
     m_MonteCarloRunning = true;
     const WallClock::time_point start = WallClock::now();
+    // Every forest table, whatever an earlier single run selected: the same
+    // Monte Carlo run gives the same reports in any session.
+    SelectMonteCarloForestReports(*this, iterations);
 
     CreateMonteCarloTables(*this);
     SetUpFlow(*this);
@@ -137,6 +140,7 @@ bool CFenlowDoc::RunMonteCarlo(int iterations, int years) {
             AnnualLoop(years);
             AccumulateIteration(*this, i);
             AccumulateIterationSummaries(*this);
+            if (m_UseForestModel == 1) AccumulateForestIteration(*this);
         }
 
         FinishMonteCarloTables(*this, iterations);
@@ -154,7 +158,10 @@ bool CFenlowDoc::RunMonteCarlo(int iterations, int years) {
             FinishLengthClasses(*this);
             written = WriteLengthClassFiles(*this) && written;
         }
-        if (m_UseForestModel == 1) written = WriteForestReports(*this) && written;
+        if (m_UseForestModel == 1) {
+            FinishForestStatistics(*this);
+            written = WriteForestReports(*this) && written;
+        }
     }
 
     TheRunLog().AddLine(
