@@ -6,6 +6,8 @@
 #include "forest/Species.h"
 #include "io/InputFileRecord.h"
 
+#include <fmt/format.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -22,6 +24,8 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 constexpr int kWordBuffer = 256;
 // A height-curve line: at most 254 characters, the line end included.
 constexpr int kBetaLineBuffer = 255;
+// Species numbers 1..4 name the four species columns of the forest statistics.
+constexpr int kLastSpeciesNumber = 4;
 
 // Conversions 1 to 3: the three names, each checked.
 bool ReadNames(std::FILE* f, Species& s, const std::string& path) {
@@ -115,6 +119,11 @@ std::unique_ptr<Species> ReadSpeciesFile(const std::string& path) {
         ReadParameters(file.get(), *species);
         if (!ReadHeightBetas(file.get(), *species, path)) return nullptr;
     }
+    if (species->SpeciesNumber < 1 || species->SpeciesNumber > kLastSpeciesNumber)
+        ShowWarning(fmt::format("Species file {}: SpeciesNumber {} lies outside 1..{}; its trees are left out of "
+                                "the species columns of the forest reports.",
+                                path, species->SpeciesNumber, kLastSpeciesNumber),
+                    "Warning");
     species->UpdateSurvival();
     return species;
 }

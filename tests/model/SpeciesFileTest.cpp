@@ -128,8 +128,6 @@ TEST_F(SpeciesFileTest, FilesLoadOrFailAsTheirConversionsMatch) {
          }},
         {"no LSR blank: the real follows the key", Replacing(30, "LSR0.75"), nullptr,
          [](const Species& s) { EXPECT_FLOAT_EQ(s.LSR, 0.75f); }},
-        {"010 is octal", Replacing(3, "SpeciesNumber 010"), nullptr,
-         [](const Species& s) { EXPECT_EQ(s.SpeciesNumber, 8); }},
         {"0x1f is hexadecimal", Replacing(9, "AgeMax 0x1f"), nullptr,
          [](const Species& s) { EXPECT_EQ(s.AgeMax, 31); }},
         {"beta label in angle brackets", Replacing(33, "Beta<0,0,0> <47.0, -0.02, 1.1>"), nullptr,
@@ -176,6 +174,18 @@ TEST_F(SpeciesFileTest, FilesLoadOrFailAsTheirConversionsMatch) {
             EXPECT_EQ(sink.messages[0].text, std::string(c.error) + " in " + path);
         }
     }
+}
+
+// "010" is octal 8, a number outside 1..4: the species loads and one warning says so.
+TEST_F(SpeciesFileTest, OctalSpeciesNumberOutsideOneToFourLoadsWithOneWarning) {
+    const std::string path = scratch.Write("case.ini", Replacing(3, "SpeciesNumber 010")).string();
+    ASSERT_TRUE(LoadSpeciesFile(doc, path));
+    EXPECT_EQ(doc.m_SpeciesList.back()->SpeciesNumber, 8);
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].kind, MessageKind::Warning);
+    EXPECT_EQ(sink.messages[0].text, "Species file " + path +
+                                         ": SpeciesNumber 8 lies outside 1..4; its trees are left out of the "
+                                         "species columns of the forest reports.");
 }
 
 TEST_F(SpeciesFileTest, MissingFileIsAWarningAndAddsNothing) {
