@@ -13,6 +13,7 @@
 #include "io/ScenarioFile.h"
 #include "io/ScenarioFlowFile.h"
 #include "io/ScenarioWriter.h"
+#include "reports/TidyForestTable.h"
 #include "reports/TidyStreamTable.h"
 
 #include "BuildId.h"
@@ -121,6 +122,8 @@ int RunQuillbrook(const RunnerOptions& options) {
     doc.SetProgress(nullptr);
     const bool ran = !monteCarlo || run.iterations > 0;
     if (options.tidy && ran) written = WriteTidyStreamTable(doc, monteCarlo, "results/tidy/stream.csv") && written;
+    if (options.tidy && ran && doc.m_UseForestModel == 1)
+        written = WriteTidyForestTable(doc, monteCarlo, "results/tidy/forest.csv") && written;
 
     record.elapsedSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     record.inputFiles = DistinctInputFiles(doc);

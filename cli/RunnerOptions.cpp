@@ -80,7 +80,8 @@ std::optional<int> ParseRunnerOptions(int argc, char** argv, RunnerOptions& opti
                  "the readers raised, and exit without running (exit 1 when the basin has errors)");
     app.add_flag("-q,--quiet", options.quiet, "No progress bar");
     app.add_flag("--tidy", options.tidy,
-                 "Also write the results as tidy CSV tables for analysis: results/tidy/stream.csv");
+                 "Also write the results as tidy CSV tables for analysis: results/tidy/stream.csv and, "
+                 "with the forest model, results/tidy/forest.csv");
     app.add_option("--scenario", options.scenario,
                    "Scenario file (TOML) applied after the basin is opened and before the other options, "
                    "which override it");
