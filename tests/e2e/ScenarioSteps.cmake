@@ -11,7 +11,9 @@
 #   file but run.toml must come out byte for byte the same.
 # MODE compare_examples: the example scenarios unmanaged.toml and
 #   managed.toml, run as they stand (200 years): the channel wood of year 200
-#   in their tidy tables must differ.
+#   in their tidy tables must differ, and the managed run's forest report of
+#   NF-1 must name its regimes and show the basal area of the whole forest
+#   drop in the clear-cut years outside the RMA (50, 100, 150, 200).
 
 function(fresh_copy dir)
     file(REMOVE_RECURSE ${dir})
@@ -115,6 +117,38 @@ elseif(MODE STREQUAL "compare_examples")
     if(wood_${one} STREQUAL wood_${two})
         message(FATAL_ERROR "managed and unmanaged forests leave the same wood in the channel after 200 years")
     endif()
+
+    set(report ${two}/results/forest/NF-1ForSumL.out)
+    file(STRINGS ${report} lines)
+    foreach(expected "RMA Management Regime: 0 = none, 1 = cut, 2= cut and thin: 2" " RIP Management Regime: 1"
+                     "Years between clearcut: 80" "Years between clearcut: 50" "Years between thin: 40")
+        list(FIND lines "${expected}" found)
+        if(found EQUAL -1)
+            message(FATAL_ERROR "${report} lacks the line \"${expected}\"")
+        endif()
+    endforeach()
+    # The short summary's rows for the whole forest: year, count mean, SD, basal area mean, ...
+    list(FIND lines "Subzone: Data for the entire riparian forest: RMA and RIP." first)
+    if(first EQUAL -1)
+        message(FATAL_ERROR "${report} has no short summary of the whole forest")
+    endif()
+    math(EXPR last "${first} + 21")
+    foreach(row RANGE ${first} ${last})
+        list(GET lines ${row} line)
+        string(REPLACE "\t" ";" fields "${line}")
+        list(LENGTH fields count)
+        if(count GREATER 3)
+            list(GET fields 0 year)
+            list(GET fields 3 basal_area_${year})
+        endif()
+    endforeach()
+    foreach(year 50 100 150 200)
+        math(EXPR before "${year} - 10")
+        if(NOT basal_area_${year} LESS basal_area_${before})
+            message(FATAL_ERROR "${report}: basal area ${basal_area_${year}} m2/ha in the cut year ${year}, "
+                                "${basal_area_${before}} the print year before")
+        endif()
+    endforeach()
 else()
     message(FATAL_ERROR "unknown MODE ${MODE}")
 endif()
