@@ -44,10 +44,12 @@ LogCounts GatherLogCounts(const CFenlowDoc& doc, const Reach& reach) {
         if (log->m_pReach != &reach || !log->m_InPlay) continue;
         ++counts.totalCount;
         counts.totalVolume += log->m_Volume;
-        if (log->m_BaseOutLength < kInChannelOutLength && log->m_TopOutLength < kInChannelOutLength) {
+        // The channel volume is the part inside the channel of every log in
+        // play, a log bridging the channel included; the count is of the logs
+        // lying wholly inside it.
+        counts.channelVolume += log->m_ChannelVolume;
+        if (log->m_BaseOutLength < kInChannelOutLength && log->m_TopOutLength < kInChannelOutLength)
             ++counts.channelCount;
-            counts.channelVolume += log->m_ChannelVolume;
-        }
     }
     return counts;
 }
@@ -61,10 +63,8 @@ ChangeRates GatherChangeRates(const CFenlowDoc& doc, Reach& reach) {
         if (log->m_pReach != &reach || !log->m_InPlay) continue;
         ++totalCount;
         totalVolume += log->m_Volume;
-        if (log->m_BaseOutLength == 0.0f && log->m_TopOutLength == 0.0f) {
-            ++channelCount;
-            channelVolume += log->m_ChannelVolume;
-        }
+        channelVolume += log->m_ChannelVolume;
+        if (log->m_BaseOutLength == 0.0f && log->m_TopOutLength == 0.0f) ++channelCount;
     }
     const int interval = doc.m_PrintInterval;
     ChangeRates rates;

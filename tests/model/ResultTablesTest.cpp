@@ -65,11 +65,11 @@ TEST_F(ResultTablesTest, CollectOutputCountsTheLogsInPlayOfEachReach) {
     CreateRunResultTables(doc);
     AddRunLog(a, 1.0f, 1.0f, 0.0f, 0.0f);
     AddRunLog(a, 2.0f, 1.5f, 0.005f, 0.0f);  // counts as lying in the channel
-    AddRunLog(a, 4.0f, 3.0f, 1.0f, 0.0f);    // partly out: total only
+    AddRunLog(a, 4.0f, 3.0f, 1.0f, 0.0f);    // bridging the bank: its channel part counts in the volume only
     AddRunLog(a, 8.0f, 8.0f, 0.0f, 0.0f).m_InPlay = false;
 
     CollectOutput(doc, 10, 1);
-    EXPECT_EQ(Row(*doc.m_RunResults[0], 1), (std::vector<float>{10, 2, 3, 2.5f, 7}));
+    EXPECT_EQ(Row(*doc.m_RunResults[0], 1), (std::vector<float>{10, 2, 3, 5.5f, 7}));
     EXPECT_EQ(Row(*doc.m_RunResults[1], 1), (std::vector<float>{10, 0, 0, 0, 0})) << "a reach without logs";
     (void)b;
 }
@@ -83,7 +83,7 @@ TEST_F(ResultTablesTest, ChangeRatesCompareWithThePreviousCollection) {
     ChangeRates first = GatherChangeRates(doc, a);
     EXPECT_FLOAT_EQ(first.channelCount, 10.0f) << "(1 - 0) x 100 / 10: previous 0 divides by the interval";
     EXPECT_FLOAT_EQ(first.totalCount, 20.0f);
-    EXPECT_FLOAT_EQ(first.channelVolume, 20.0f);
+    EXPECT_FLOAT_EQ(first.channelVolume, 30.0f) << "3 m3 in the channel, the bridging log's part included";
     EXPECT_FLOAT_EQ(first.totalVolume, 40.0f);
     EXPECT_EQ(a.m_PrevChanCount, 1);
     EXPECT_EQ(a.m_PrevTotalCount, 2);
