@@ -7,7 +7,6 @@
 #include "core/FenlowDoc.h"
 #include "core/ModelContext.h"
 #include "io/BasinFile.h"
-#include "io/InputFileRecord.h"
 #include "io/RunRecord.h"
 #include "io/RunSetup.h"
 #include "io/ScenarioFile.h"
@@ -126,7 +125,7 @@ int RunQuillbrook(const RunnerOptions& options) {
         written = WriteTidyForestTable(doc, monteCarlo, "results/tidy/forest.csv") && written;
 
     record.elapsedSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    record.inputFiles = DistinctInputFiles(doc);
+    record.inputFiles = RecordedInputs(doc);
     written = WriteScenarioFile(kRunRecordPath, *settings + "\n" + RunRecordText(record)) && written;
 
     if (ran) PrintRunSummary(stdout, doc, monteCarlo);

@@ -11,6 +11,7 @@
 #include "stream/SectionTree.h"
 #include "stream/WoodBudget.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +61,7 @@ public:
     std::vector<std::string> m_LogFileNames;            // [logFile] of the basin file
     std::vector<std::string> m_InitialForestFileNames;  // gathered at forest set-up, each once
     std::vector<std::string> m_InputFilesRead;          // every input file opened, in order (io/InputFileRecord.h)
+    std::map<std::string, std::string> m_InputFileDigests;  // SHA-256 of each as first opened; "" unreadable
     SectionTree m_SectionTree;                          // the stream network
     std::vector<std::unique_ptr<Tree>> m_RunTrees;      // trees of the current iteration
     std::vector<std::unique_ptr<Log>> m_RunLogs;        // logs of the current iteration

@@ -1,6 +1,6 @@
 #include "io/RunRecord.h"
 
-#include "io/FileDigest.h"
+#include "io/InputFileRecord.h"
 #include "io/TomlText.h"
 
 #include <fmt/format.h>
@@ -16,6 +16,15 @@ namespace {
 std::string Quoted(const std::string& text) { return TomlString(ValidUtf8(text)).value_or("\"\""); }
 
 }  // namespace
+
+std::vector<RecordedInput> RecordedInputs(const CFenlowDoc& doc) {
+    std::vector<RecordedInput> inputs;
+    for (std::string& path : DistinctInputFiles(doc)) {
+        std::optional<std::string> digest = InputFileDigest(doc, path);
+        inputs.push_back({std::move(path), std::move(digest)});
+    }
+    return inputs;
+}
 
 std::string UtcIso8601(std::chrono::system_clock::time_point time) {
     const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
@@ -41,11 +50,9 @@ std::string RunRecordText(const RunRecord& record) {
     text += fmt::format("elapsed_seconds = {:.3f}\n", record.elapsedSeconds);
     text += "# SHA-256 of every input file read, in the order first read\n";
     text += "input_files = [\n";
-    for (const std::string& path : record.inputFiles) {
-        const std::optional<std::string> digest = Sha256OfFile(path);
-        text += fmt::format("    {{ path = {}, sha256 = {} }},\n", Quoted(path),
-                            Quoted(digest.value_or("unreadable")));
-    }
+    for (const RecordedInput& input : record.inputFiles)
+        text += fmt::format("    {{ path = {}, sha256 = {} }},\n", Quoted(input.path),
+                            Quoted(input.sha256.value_or("unreadable")));
     text += "]\n";
     return text;
 }

@@ -6,22 +6,36 @@
 // reader ignores it.
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace qb {
+
+class CFenlowDoc;
+
+// One input file of a run and the SHA-256 of the content read (nothing when
+// it could not be read for the digest).
+struct RecordedInput {
+    std::string path;
+    std::optional<std::string> sha256;
+};
 
 struct RunRecord {
     std::string program;                   // the program's name
     std::string version;                   // its version
     std::string build;                     // `git describe` of its source at build time
     std::vector<std::string> commandLine;  // the arguments it was called with, the program first
-    std::vector<std::string> inputFiles;   // every input file read, each once, as the readers opened it
+    std::vector<RecordedInput> inputFiles;  // every input file read, each once, as the readers opened it
     std::chrono::system_clock::time_point started;
     double elapsedSeconds = 0.0;           // s: wall-clock time of the run
 };
 
-// The [record] table as TOML text, the digests of the input files taken now.
+// The document's input files, each once in the order first read, with the
+// digest each had when the document first opened it.
+std::vector<RecordedInput> RecordedInputs(const CFenlowDoc& doc);
+
+// The [record] table as TOML text.
 std::string RunRecordText(const RunRecord& record);
 
 // A time as UTC in ISO 8601 to the second ("2024-05-01T09:30:00Z").

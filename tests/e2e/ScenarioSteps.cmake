@@ -8,7 +8,9 @@
 #   each run's results/run.toml must start with the text of a.toml.
 # MODE reproduce: a run with ARGS, then, in a fresh copy holding only its
 #   results/run.toml, a run with --scenario results/run.toml: every result
-#   file but run.toml must come out byte for byte the same.
+#   file but run.toml must come out byte for byte the same. The first run's
+#   record must give its command line, a UTC start time and, for each file of
+#   INPUTS, the SHA-256 of that file.
 # MODE compare_examples: the example scenarios unmanaged.toml and
 #   managed.toml, run as they stand (200 years): the channel wood of year 200
 #   in their tidy tables must differ, and the managed run's forest report of
@@ -98,6 +100,25 @@ if(MODE STREQUAL "round_trip")
 elseif(MODE STREQUAL "reproduce")
     separate_arguments(args UNIX_COMMAND "${ARGS}")
     run_in(${one} ${args})
+    file(READ ${one}/results/run.toml record)
+    set(command_line "command_line = [\"${PROGRAM}\"")
+    foreach(arg ${args})
+        string(APPEND command_line ", \"${arg}\"")
+    endforeach()
+    string(FIND "${record}" "\n${command_line}]\n" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "the run record lacks the line ${command_line}]:\n${record}")
+    endif()
+    if(NOT record MATCHES "\nstarted = [0-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]T[0-2][0-9]:[0-5][0-9]:[0-6][0-9]Z\n")
+        message(FATAL_ERROR "the run record lacks its UTC start time:\n${record}")
+    endif()
+    foreach(input ${INPUTS})
+        file(SHA256 ${one}/${input} digest)
+        string(FIND "${record}" "{ path = \"${input}\", sha256 = \"${digest}\" }" at)
+        if(at EQUAL -1)
+            message(FATAL_ERROR "the run record lacks the SHA-256 ${digest} of ${input}:\n${record}")
+        endif()
+    endforeach()
     file(MAKE_DIRECTORY ${two}/results)
     configure_file(${one}/results/run.toml ${two}/results/run.toml COPYONLY)
     run_in(${two} --scenario results/run.toml --quiet)

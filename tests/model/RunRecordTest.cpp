@@ -43,6 +43,16 @@ TEST_F(ScenarioTest, TheDocumentListsEveryInputFileItRead) {
                                                "trees.tkf", "logs.RLF", "w.flo"};
     EXPECT_EQ(DistinctInputFiles(fresh), expected);
     EXPECT_EQ(fresh.m_InputFilesRead.size(), expected.size() + 3);  // both reaches' files, the flow file twice
+
+    // The digest is that of the content read: a file the run rewrites
+    // afterwards (a single run writes tree kill files) keeps it.
+    const std::string read = Sha256OfFile("trees.tkf").value();
+    scratch.Write("trees.tkf", "count=0\n");
+    const std::vector<RecordedInput> inputs = RecordedInputs(fresh);
+    ASSERT_EQ(inputs.size(), expected.size());
+    EXPECT_EQ(inputs[5].path, "trees.tkf");
+    EXPECT_EQ(inputs[5].sha256, read);
+    EXPECT_EQ(inputs[7].sha256, Sha256OfFile("w.flo"));
 }
 
 TEST_F(ScenarioTest, TheRunRecordIsATomlTableThatAScenarioReaderIgnores) {
@@ -52,7 +62,7 @@ TEST_F(ScenarioTest, TheRunRecordIsATomlTableThatAScenarioReaderIgnores) {
     record.version = "0.1.0";
     record.build = "v0.1-3-gabcdef0";
     record.commandLine = {"quillbrook-run", "--scenario", "a \"b\".toml", "--years", "5"};
-    record.inputFiles = {"in.txt", "gone.txt"};
+    record.inputFiles = {{"in.txt", Sha256OfFile("in.txt")}, {"gone.txt", std::nullopt}};
     record.started = std::chrono::system_clock::from_time_t(86400 * 365 + 3661);
     record.elapsedSeconds = 12.3456;
     const std::string text = Settings() + "\n" + RunRecordText(record);

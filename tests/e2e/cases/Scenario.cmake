@@ -47,10 +47,12 @@ add_test(NAME e2e.scenario_round_trip
         -DWORKDIR=${CMAKE_CURRENT_BINARY_DIR}/e2e/scenario_round_trip -P ${scenario_steps})
 
 # A run reproduced from its record: a single run with the forest model and
-# options of every kind, and a Monte Carlo run generating its flows.
+# options of every kind, and a Monte Carlo run generating its flows. The
+# single run reads input files of every kind, each listed with its digest.
 add_test(NAME e2e.scenario_reproduces_a_single_run
     COMMAND ${CMAKE_COMMAND} -DMODE=reproduce -DPROGRAM=$<TARGET_FILE:quillbrook-run>
         -DFIXTURE=${QUILLBROOK_EXAMPLES_DIR}/cedar-fork
+        "-DINPUTS=psme.ini;alru.ini;quillbrook.bsn;NF-1.tkf;Main-3.RLF;cedar-fork.flo;mature-conifer.ini;streamside-alder.ini"
         "-DARGS=--scenario unmanaged.toml --years 25 --print-interval 5 --no-movement --min-top-diameter 12 --tgi-sd 90 --flow-type file --flow-file cedar-fork.flo --quiet"
         -DWORKDIR=${CMAKE_CURRENT_BINARY_DIR}/e2e/scenario_reproduces_a_single_run -P ${scenario_steps})
 add_test(NAME e2e.scenario_reproduces_a_monte_carlo_run
