@@ -40,7 +40,9 @@ void PairTable::Finish(MeanRule rule) {
         double variance = cell.count >= 2 ? cell.Variance() : 0.0;
         if (std::isnan(variance) || variance < 0.0) variance = 0.0;
         float finishedMean = static_cast<float>(mean);
-        if (rule == MeanRule::ZeroBelowTenThousandth && finishedMean < 0.0001f) finishedMean = 0.0f;
+        // The 32-bit mean against 0.0001 itself: 0.0001f lies just below it.
+        if (rule == MeanRule::ZeroBelowTenThousandth && static_cast<double>(finishedMean) < 0.0001)
+            finishedMean = 0.0f;
         m_Finished[2 * i] = finishedMean;
         m_Finished[2 * i + 1] = static_cast<float>(std::sqrt(variance));
     }

@@ -264,6 +264,38 @@ TEST_F(DataObjTest, IterationsGiveMeansAndSampleSds) {
     EXPECT_FLOAT_EQ(live.Cell(1, kSizeClassTotalLine, 10), 2 * std::sqrt(perHa * perHa / 2));
 }
 
+// The rules of the finished means: mean DBH not negative, a mortality
+// below 0.0001 percent taken as 0 (the 32-bit 0.0001f lies below 0.0001).
+TEST(PairTableFinishTest, MeanRules) {
+    struct Case {
+        const char* name;
+        PairTable::MeanRule rule;
+        double value;
+        float mean;
+    };
+    const std::vector<Case> cases = {
+        {"plain: a negative mean stays", PairTable::MeanRule::Plain, -2.5, -2.5f},
+        {"plain: a tiny mean stays", PairTable::MeanRule::Plain, 0.00005, 0.00005f},
+        {"mean DBH: a negative mean is 0", PairTable::MeanRule::NotNegative, -2.5, 0.0f},
+        {"mean DBH: a positive mean stays", PairTable::MeanRule::NotNegative, 31.5, 31.5f},
+        {"mortality: 0.00005 is 0", PairTable::MeanRule::ZeroBelowTenThousandth, 0.00005, 0.0f},
+        {"mortality: 0.0001f lies below 0.0001", PairTable::MeanRule::ZeroBelowTenThousandth,
+         static_cast<double>(0.0001f), 0.0f},
+        {"mortality: the next float above 0.0001 stays", PairTable::MeanRule::ZeroBelowTenThousandth,
+         static_cast<double>(std::nextafter(0.0001f, 1.0f)), std::nextafter(0.0001f, 1.0f)},
+        {"mortality: 0.5 stays", PairTable::MeanRule::ZeroBelowTenThousandth, 0.5, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PairTable table(1, 1, 1);
+        table.Add(0, 0, 0, c.value);
+        table.EndIteration();
+        table.Finish(c.rule);
+        EXPECT_EQ(table.Mean(0, 0, 0), c.mean);
+        EXPECT_EQ(table.Sd(0, 0, 0), 0.0f) << "one iteration";
+    }
+}
+
 // The year-0 row describes the stand as planted, and reading it leaves the
 // plots as they were.
 TEST_F(DataObjTest, YearZeroShortSummaryDescribesThePlantedStand) {
