@@ -98,12 +98,18 @@ void Plot::SetZoneFractions() {
         m_PartialCutFraction = 0.0f;
         m_RipFraction = 1.0f;
     } else if (rma >= 1.0) {
-        // A plot wholly inside the RMA counts wholly as no-cut as soon as the
-        // no-cut width reaches into it.
+        // A plot wholly inside the RMA: the no-cut width takes its share of
+        // the plot (all of it when the width covers the plot) and the rest is
+        // partial cut. Counting the whole plot as no-cut when the width ends
+        // inside it would make the per-area densities of the no-cut trees
+        // (their crowding, shade and regeneration) those of the whole plot, so
+        // a no-cut strip could grow to several times the sub-zone's maximum
+        // biomass.
+        const double share = noCut >= 1.0 ? 1.0 : (noCut > 0.0 ? noCut : 0.0);
         m_RmaFraction = 1.0f;
         m_RipFraction = 0.0f;
-        m_NoCutFraction = noCut > 0.0 ? 1.0f : 0.0f;
-        m_PartialCutFraction = noCut > 0.0 ? 0.0f : 1.0f;
+        m_NoCutFraction = static_cast<float>(share);
+        m_PartialCutFraction = static_cast<float>(1.0 - share);
     } else {
         m_RmaFraction = static_cast<float>(rma);
         m_RipFraction = static_cast<float>(1.0 - rma);

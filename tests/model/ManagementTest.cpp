@@ -269,12 +269,11 @@ TEST_F(ManagementTest, EqualHeightsAreCutInListOrder) {
 TEST_F(ManagementTest, PlotWhollyInTheNoCutWidthIsNeverCutNorPlanted) {
     forest->m_RmaCutInterval = 10;
     forest->m_RmaWidth = 30.0f;
-    forest->m_NoCutWidth = 10.0f;
+    forest->m_NoCutWidth = 25.0f;
     SetUp(10);
     Plot& plot = *forest->PlotAt(0, 0);
     ASSERT_FLOAT_EQ(plot.m_NoCutFraction, 1.0f);
     ASSERT_FLOAT_EQ(plot.m_PartialCutFraction, 0.0f);
-    // Far enough from the bank to be cut in a plot with a partial-cut part.
     Tree& big = Stem(plot, 80.0f, 20.0f);
     plot.m_RmaCutMinBasalArea = 0.0f;
     plot.m_RmaCutMinLeaveTrees = 0;
@@ -286,6 +285,38 @@ TEST_F(ManagementTest, PlotWhollyInTheNoCutWidthIsNeverCutNorPlanted) {
     // edge, 25 m from the bank.
     EXPECT_GT(plot.m_Trees.Count(), 1u);
     for (const Tree* t : plot.m_Trees) EXPECT_LT(t->m_DistToBank, 25.0f);
+}
+
+// A no-cut strip narrower than the plot is only the strip: the trees beyond
+// it are cut and planted, and the strip's densities are per its own area.
+TEST_F(ManagementTest, NoCutStripInsideTheRmaIsOnlyTheStrip) {
+    forest->m_RmaCutInterval = 10;
+    forest->m_RmaWidth = 30.0f;
+    forest->m_NoCutWidth = 10.0f;
+    SetUp(10);
+    Plot& plot = *forest->PlotAt(0, 0);
+    ASSERT_FLOAT_EQ(plot.m_NoCutFraction, 0.4f);
+    ASSERT_FLOAT_EQ(plot.m_PartialCutFraction, 0.6f);
+    Tree& inStrip = Stem(plot, 80.0f, 5.0f);
+    Tree& beyond = Stem(plot, 80.0f, 20.0f);
+    plot.m_RmaCutMinBasalArea = 0.0f;
+    plot.m_RmaCutMinLeaveTrees = 0;
+
+    plot.UpdateCanopy();
+    EXPECT_NEAR(plot.m_BiomassNoCutPerHa, inStrip.m_Biomass * 16.0 / 0.4, 1e-3 * plot.m_BiomassNoCutPerHa)
+        << "the strip's biomass per hectare of the strip";
+
+    const std::uint32_t before = plot.m_Trees.Count();
+    plot.StepPlot(0);
+    EXPECT_FALSE(inStrip.m_Cut);
+    EXPECT_TRUE(beyond.m_Cut);
+    std::size_t planted = 0;
+    for (std::uint32_t i = before; i < plot.m_Trees.Count(); ++i) {
+        const Tree* t = plot.m_Trees[i];
+        if (t->m_DistToBank > 10.0f) ++planted;
+        EXPECT_LE(t->m_DistToBank, 25.0f);
+    }
+    EXPECT_GT(planted, 0u) << "the partial-cut part of the plot is planted";
 }
 
 TEST_F(ManagementTest, ZonesOtherThanOneAndTwoWriteTheirErrorLine) {

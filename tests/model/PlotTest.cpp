@@ -485,7 +485,10 @@ TEST_F(PlotTest, ZoneFractionsAndTreeLimits) {
     const std::vector<Case> cases = {
         {20.0f, 6.0f, 0, 0.8f, 0.24f, 0.56f, 0.2f},
         {20.0f, 6.0f, 1, 0.0f, 0.0f, 0.0f, 1.0f},
-        {30.0f, 10.0f, 0, 1.0f, 1.0f, 0.0f, 0.0f},  // wholly no-cut though the no-cut width ends inside
+        {30.0f, 10.0f, 0, 1.0f, 0.4f, 0.6f, 0.0f},  // inside the RMA: the no-cut width takes its share
+        {30.0f, 25.0f, 0, 1.0f, 1.0f, 0.0f, 0.0f},  // the no-cut width covers the plot
+        {50.0f, 40.0f, 0, 1.0f, 1.0f, 0.0f, 0.0f},
+        {50.0f, 40.0f, 1, 1.0f, 0.6f, 0.4f, 0.0f},
         {30.0f, 10.0f, 1, 0.2f, 0.0f, 0.2f, 0.8f},
         {30.0f, 0.0f, 0, 1.0f, 0.0f, 1.0f, 0.0f},
         {25.0f, 6.0f, 1, 0.0f, 0.0f, 0.0f, 1.0f},
