@@ -15,8 +15,14 @@ namespace qb {
 namespace {
 
 // A log lies wholly inside the channel for the counts when both of its out
-// lengths are below this, m.
-constexpr float kInChannelOutLength = 0.01f;
+// lengths are below this, m. The 32-bit out lengths are compared with 0.01
+// itself: the float 0.01f lies just below it and so counts as inside.
+constexpr double kInChannelOutLength = 0.01;
+
+bool LiesInChannel(const Log& log) {
+    return static_cast<double>(log.m_BaseOutLength) < kInChannelOutLength &&
+           static_cast<double>(log.m_TopOutLength) < kInChannelOutLength;
+}
 
 std::string TableTitle(const Reach& reach) { return "Reach " + reach.m_Name; }
 
@@ -48,8 +54,7 @@ LogCounts GatherLogCounts(const CFenlowDoc& doc, const Reach& reach) {
         // play, a log bridging the channel included; the count is of the logs
         // lying wholly inside it.
         counts.channelVolume += log->m_ChannelVolume;
-        if (log->m_BaseOutLength < kInChannelOutLength && log->m_TopOutLength < kInChannelOutLength)
-            ++counts.channelCount;
+        if (LiesInChannel(*log)) ++counts.channelCount;
     }
     return counts;
 }

@@ -6,6 +6,8 @@
 
 #include "TestSupport.h"
 
+#include <cmath>
+
 namespace qb {
 namespace {
 
@@ -72,6 +74,26 @@ TEST_F(ResultTablesTest, CollectOutputCountsTheLogsInPlayOfEachReach) {
     EXPECT_EQ(Row(*doc.m_RunResults[0], 1), (std::vector<float>{10, 2, 3, 5.5f, 7}));
     EXPECT_EQ(Row(*doc.m_RunResults[1], 1), (std::vector<float>{10, 0, 0, 0, 0})) << "a reach without logs";
     (void)b;
+}
+
+// "NuChLog" counts logs whose out lengths both lie below 0.01 m; the 32-bit
+// 0.01f is 0.0099999998 m, below it.
+TEST_F(ResultTablesTest, InChannelCountComparesOutLengthsWithOneCentimetre) {
+    const float above = std::nextafter(0.01f, 1.0f);
+    const struct {
+        float baseOut, topOut;
+        int counted;
+    } cases[] = {{0.0f, 0.0f, 1}, {0.005f, 0.0f, 1}, {0.01f, 0.0f, 1}, {0.0f, 0.01f, 1},
+                 {above, 0.0f, 0}, {0.0f, above, 0}, {0.02f, 0.0f, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.baseOut << " / " << c.topOut);
+        doc.m_Reaches.clear();
+        doc.m_RunLogs.clear();
+        Reach& a = AddReach("A", 100.0f);
+        AddRunLog(a, 1.0f, 1.0f, c.baseOut, c.topOut);
+        EXPECT_EQ(GatherLogCounts(doc, a).channelCount, c.counted);
+        EXPECT_EQ(GatherLogCounts(doc, a).totalCount, 1);
+    }
 }
 
 TEST_F(ResultTablesTest, ChangeRatesCompareWithThePreviousCollection) {
