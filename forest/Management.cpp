@@ -126,7 +126,6 @@ void Plot::SumLeaveTrees() {
 
 void Plot::CutAboveLeaveTrees(int year, int zone, float requiredBasalArea, int requiredCount) {
     const RiparianForest& f = *m_pForest;
-    SortByHeight();
     double basalArea = 0.0;  // m2 left so far
     int count = 0;           // trees left so far
     if (zone == 1) {
@@ -160,6 +159,8 @@ void Plot::CutAboveLeaveTrees(int year, int zone, float requiredBasalArea, int r
 }
 
 void Plot::ClearCut(int year, int zone) {
+    // The trees are sorted tallest first whatever the zone, an invalid one included.
+    SortByHeight();
     switch (zone) {
     case 1: CutAboveLeaveTrees(year, zone, m_RmaCutMinBasalArea, m_RmaCutMinLeaveTrees); break;
     case 2: CutAboveLeaveTrees(year, zone, m_RipCutMinBasalArea, m_RipCutMinLeaveTrees); break;
@@ -169,6 +170,7 @@ void Plot::ClearCut(int year, int zone) {
 }
 
 void Plot::Thin(int year, int zone) {
+    SortByHeight();
     switch (zone) {
     case 1: CutAboveLeaveTrees(year, zone, m_RmaThinMinBasalArea, m_RmaThinMinLeaveTrees); break;
     case 2: CutAboveLeaveTrees(year, zone, m_RipThinMinBasalArea, m_RipThinMinLeaveTrees); break;

@@ -189,7 +189,7 @@ public:
     DbhTotals m_DbhTotals;  // DBH sums and counts of trees >= 10 cm by zone and category
 
 private:
-    // The shared walk of a clear cut and a thinning.
+    // The shared walk of a clear cut and a thinning, over trees sorted tallest first.
     void CutAboveLeaveTrees(int year, int zone, float requiredBasalArea, int requiredCount);
     // A new tree of `species` belonging to this plot, established in `year`.
     Tree* NewTree(const Species& species, int year) const;

@@ -326,6 +326,13 @@ TEST_F(ManagementTest, ZonesOtherThanOneAndTwoWriteTheirErrorLine) {
     Tree& big = Stem(plot, 80.0f, 12.0f);
     plot.m_RmaCutMinLeaveTrees = 0;
     plot.m_RmaCutMinBasalArea = 0.0f;
+    Tree& small = Stem(plot, 15.0f, 14.0f);
+    // A cut or thinning sorts the trees tallest first before it looks at the zone.
+    const auto shortestFirst = [&] {
+        plot.m_Trees.Clear();
+        plot.m_Trees.Add(&small);
+        plot.m_Trees.Add(&big);
+    };
     struct Case {
         void (Plot::*step)(int, int);
         const char* line;
@@ -337,13 +344,18 @@ TEST_F(ManagementTest, ZonesOtherThanOneAndTwoWriteTheirErrorLine) {
     };
     for (const Case& c : cases) {
         for (int zone : {0, 3}) {
+            shortestFirst();
             testing::internal::CaptureStdout();
             (plot.*c.step)(0, zone);
             EXPECT_EQ(testing::internal::GetCapturedStdout(), c.line);
+            if (c.step != &Plot::Plant) {
+                EXPECT_EQ(plot.m_Trees[0], &big) << c.line;
+            }
         }
     }
     EXPECT_TRUE(big.m_Alive);
-    EXPECT_EQ(plot.m_Trees.Count(), 1u);
+    EXPECT_TRUE(small.m_Alive);
+    EXPECT_EQ(plot.m_Trees.Count(), 2u);
 }
 
 TEST_F(ManagementTest, RegimeOnAZeroIntervalNeverManages) {
