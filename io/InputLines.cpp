@@ -7,7 +7,10 @@
 namespace qb {
 
 bool IsSkippedLine(const std::string& line) {
-    if (line.empty()) return true;
+    // A line read whole is never empty: it holds at least its line break.
+    // It is empty only when it starts with a NUL byte, which is no blank, no
+    // line break and no ";", so the line is data (and then malformed).
+    if (line.empty()) return false;
     const char c = line[0];
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ';';
 }

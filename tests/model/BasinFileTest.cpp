@@ -124,6 +124,8 @@ TEST_F(BasinFileTest, GrammarAndMessages) {
         {"data must start in column 1", "count=1\n", false, 0,
          {"File Error: OnOpenDoc::Unexpected leading character reading file: " + path}},
         {"an empty file opens", "", true, 0, {}},
+        {"a line that starts with a NUL byte is data, not a skipped line", std::string("\0[section]\n", 11), false, 0,
+         {"File Error: OnOpenDoc::Unexpected leading character reading file: " + path}},
         {"a premature end in the file lists", "[treeFiles]\ncount=2\n1=a.tkf\n", true, 0,
          {"File Error: Premature End of File reading file: [treeFiles] "}},
         {"a misnumbered log file entry", "[logFile]\ncount=1\n2=a.RLF\n", true, 0,
