@@ -115,6 +115,22 @@ TEST_F(StreamReportsTest, MonteCarloFileHoldsTheTableAndThreeBlocks) {
     EXPECT_TRUE(sink.messages.empty());
 }
 
+// The year-0 change rates of every iteration compare with nothing, not with
+// the last collection of the iteration before.
+TEST_F(StreamReportsTest, ChangeRatesStartAfreshInEveryIteration) {
+    Reach& a = AddReach("A", 100.0f, 4.0f);
+    AddInitialLog(a, 10.0f, 5.0f);
+    AddInitialLog(a, 6.0f, 50.0f);
+    for (ResultVariable& v : doc->m_ResultVariables) v.m_On = 1;
+    doc->m_FallOn = doc->m_BreakageOn = doc->m_MovementOn = doc->m_DecompositionOn = 0;
+    ASSERT_TRUE(doc->RunMonteCarlo(2, 10));
+    const TMatrix& m = *doc->m_MonteCarloResults[0];
+    ASSERT_EQ(*m.GetColumnLabel(11), "DrToCnt:m");
+    EXPECT_FLOAT_EQ(m.Get(0, 11), 20.0f) << "(2 - 0) x 100 / 10 in both iterations";
+    EXPECT_EQ(m.Get(0, 12), 0.0f);
+    EXPECT_EQ(m.Get(1, 11), 0.0f) << "no change from year 0 to year 10";
+}
+
 TEST_F(StreamReportsTest, LogSummariesAverageThePercentagesOverIterations) {
     Reach& a = AddReach("A", 100.0f, 4.0f);
     doc->m_Years = 10;
