@@ -63,8 +63,13 @@ double MoveProbability(const Log& log, float flow) {
     const double r = log.m_BfwRatio;
     const double ratio = std::min(kRatioQuadratic * r * r + kRatioLinear * r + kRatioConstant, kRatioCap);
     const double length = log.m_Length;
+    // A log of no length (the size rule leaves one in play when the minimum
+    // log length is 0) has nothing outside the channel; 0 / 0 would make the
+    // chance NaN, and a NaN chance never falls below the draw, so such a log
+    // would move every year.
     const double outside =
-        100.0 * std::min(static_cast<double>(log.m_BaseOutLength) + log.m_TopOutLength, length) / length;
+        length > 0.0 ? 100.0 * std::min(static_cast<double>(log.m_BaseOutLength) + log.m_TopOutLength, length) / length
+                     : 0.0;
     const double g = kIntercept + jam + ratio + kPercentOutside * outside + kFlow * flow;
     return 100.0 / (1.0 + std::exp(g));
 }

@@ -92,6 +92,20 @@ TEST_F(MovementTest, ProbabilityIsLogisticInJamRatioOutsideShareAndFlow) {
     EXPECT_NEAR(MoveProbability(log, 5.0f), 0.9999, 5e-5);
 }
 
+TEST_F(MovementTest, ALogOfNoLengthHasAFiniteChance) {
+    // With a minimum log length of 0 the size rule keeps an untapered log
+    // whose top is too thin in play, cut to length 0.
+    BasinWide().MinLogLength = 0.0f;
+    Log& log = AddLog(a, 10.0f, 5.0f, 0.0f, 0.0f);
+    log.m_TopDia = log.m_BaseDia = 8.0f;
+    log.m_Taper = 0.0f;
+    log.ApplySizeRule();
+    ASSERT_TRUE(log.m_InPlay);
+    ASSERT_EQ(log.m_Length, 0.0f);
+    const double g = 2.8125 - 0.02 + 0.80835 - 0.48;  // nothing outside the channel
+    EXPECT_NEAR(MoveProbability(log, 5.0f), 100.0 / (1.0 + std::exp(g)), 1e-9);
+}
+
 TEST_F(MovementTest, TravelIsExponentialInChannelWidths) {
     const double u = percent.Draw();
     EXPECT_NEAR(TravelDistance(*a), -std::log(0.01 * (u + 0.000001)) / static_cast<double>(0.1f) * 10.0, 1e-9);
