@@ -74,7 +74,11 @@ TEST_F(BreakageTest, TestRefreshesTheAgeAndBreaksWhenTheDrawIsWithinTheChance) {
         EXPECT_EQ(log->m_Age, year + 2);
     }
     auto young = MakeLog(12.0f, 40.0f, 52.0f);
-    for (int year = 0; year <= 4; ++year) EXPECT_FALSE(BreakTest(*young, year)) << "a young log never breaks";
+    for (int year = 0; year <= 4; ++year) {
+        EXPECT_FALSE(BreakTest(*young, year)) << "a young log never breaks";
+        percent.Draw();
+    }
+    EXPECT_EQ(Random().PercentDraw.Draw(), percent.Draw()) << "but it still takes its draw";
 }
 
 TEST_F(BreakageTest, YearlySplitCutsTheSquareRootOfTheLength) {
