@@ -128,6 +128,15 @@ TEST_F(TreeFallTest, FallingTreesBecomeLogsInTheChannelOrOnTheBank) {
     EXPECT_NEAR(length, 20.0, 1e-4) << "impact pieces share the stem";
     EXPECT_GT(doc->m_WoodBudget.m_Recruited, 0.0) << "only the stem that reached the channel is recruited";
     EXPECT_EQ(CheckWoodBalance(*doc), "");
+
+    // A stem that misses the channel is not broken on impact: no draw.
+    add(300.0f, 4);
+    const std::size_t logs = doc->m_RunLogs.size();
+    const auto impactState = Random().ImpactDraw.State();
+    FallAndRecruit(*doc, 4);
+    ASSERT_EQ(doc->m_RunLogs.size(), logs + 1);
+    EXPECT_FALSE(doc->m_RunLogs.back()->m_Broken);
+    EXPECT_EQ(Random().ImpactDraw.State(), impactState);
 }
 
 // Draws ImpactDraw until its next draw gives `breaks` impact breaks; the
