@@ -1,5 +1,6 @@
 #include "core/FenlowDoc.h"
 #include "core/ModelContext.h"
+#include "core/RandomVariate.h"
 #include "core/RunProgress.h"
 #include "forest/Tree.h"
 #include "stream/Log.h"
@@ -7,6 +8,7 @@
 
 #include "TestSupport.h"
 
+#include <cmath>
 #include <regex>
 #include <tuple>
 
@@ -223,6 +225,87 @@ TEST_F(SimulationDriverTest, BetweenPrintYearsInactiveEntriesStay) {
     doc.AnnualLoop(20);
     EXPECT_EQ(probe.logsAtYear5, 1u) << "not removed before the first print year";
     EXPECT_TRUE(doc.m_RunLogs.empty()) << "removed by the print year's compaction";
+}
+
+// The normal variates share one spare deviate, so the order in which a run
+// draws its fall angles (iteration reset) and its generated flows (flow set-up)
+// decides both: a single run resets first, a Monte Carlo run sets up its flows
+// first. The draws are replayed on a private set of variates; with these seeds
+// and two years the two orders give the tree different angles.
+TEST_F(SimulationDriverTest, RunsDrawFallAnglesAndFlowsInTheirOwnOrder) {
+    std::filesystem::create_directories("results/stream");
+    std::filesystem::create_directories("results/forest");
+    constexpr int kYears = 1;
+    struct Draws {
+        float angle = 0.0f;
+        std::vector<float> flows;
+    };
+    auto replay = [](bool flowsFirst) {
+        VariateShared shared;
+        Normal fallAngle(shared, 180.0, 10.0, 4);
+        LogNormal flowDraw(shared, 2.33, 16.0, 5);
+        Draws draws;
+        auto flows = [&] {
+            for (int year = 0; year <= kYears; ++year) {
+                double value = flowDraw.Draw();
+                while (value < 1.0 || value > 100.0) value = flowDraw.Draw();
+                draws.flows.push_back(static_cast<float>(value));
+            }
+        };
+        if (flowsFirst) flows();
+        draws.angle = static_cast<float>(fallAngle.Draw());
+        if (!flowsFirst) flows();
+        return draws;
+    };
+    ASSERT_NE(replay(false).angle, replay(true).angle) << "the case must tell the orders apart";
+
+    for (const bool monteCarlo : {false, true}) {
+        SCOPED_TRACE(monteCarlo ? "Monte Carlo" : "single");
+        ScopedModelContext fresh;
+        CFenlowDoc doc;
+        doc.m_FlowType = 0;  // generated flows
+        doc.m_FallOn = doc.m_BreakageOn = doc.m_MovementOn = doc.m_DecompositionOn = 0;
+        doc.m_LengthClassCountsOn = doc.m_MovementSummaryOn = doc.m_BreakageSummaryOn = 0;
+        doc.m_Reaches.push_back(std::make_unique<Reach>());
+        Reach& reach = *doc.m_Reaches.back();
+        reach.m_LeftForest.m_FallRegime = 1;  // directional: a FallAngleNormal draw
+        auto tree = std::make_unique<Tree>();
+        tree->m_pForest = &reach.m_LeftForest;
+        tree->m_DistToBank = 3.0f;
+        tree->m_DistDownStream = 4.0f;
+        doc.m_InitialTrees.push_back(std::move(tree));
+
+        ASSERT_TRUE(monteCarlo ? doc.RunMonteCarlo(1, kYears) : doc.RunSingle(kYears));
+
+        const Draws expected = replay(monteCarlo);
+        EXPECT_EQ(doc.m_FlowByYear, expected.flows);
+        ASSERT_EQ(doc.m_RunTrees.size(), 1u);
+        EXPECT_EQ(doc.m_RunTrees[0]->m_TreeFallAngle, expected.angle);
+    }
+}
+
+// With every process off a year still takes its flow from the series and
+// refreshes every reach's jam density.
+TEST_F(SimulationDriverTest, WithEveryProcessOffYearsStillTakeTheirFlowAndJamDensity) {
+    CFenlowDoc doc;
+    doc.m_FallOn = doc.m_BreakageOn = doc.m_MovementOn = doc.m_DecompositionOn = 0;
+    doc.m_FlowType = 1;  // a flow series, as read from a flow file
+    doc.m_FlowByYear = {11.0f, 12.0f, 13.0f, 14.0f};
+    doc.m_Reaches.push_back(std::make_unique<Reach>());
+    doc.m_Reaches.back()->m_Length = 100.0f;
+    doc.m_Reaches.back()->m_JamDensity = -1.0f;
+    struct FlowAtYear : RunProgress {
+        CFenlowDoc* doc = nullptr;
+        std::vector<float> flows;
+        void OnYear(int, int, int, int) override { flows.push_back(doc->m_Flow); }
+    } probe;
+    probe.doc = &doc;
+    doc.SetProgress(&probe);
+    doc.AnnualLoop(3);
+    // Each year starts with the flow the year before selected.
+    EXPECT_EQ(probe.flows, (std::vector<float>{5.0f, 11.0f, 12.0f, 13.0f}));
+    EXPECT_EQ(doc.m_Flow, 14.0f);
+    EXPECT_EQ(doc.m_Reaches.back()->m_JamDensity, 0.0f) << "no logs: refreshed to 0";
 }
 
 }  // namespace
