@@ -6,9 +6,12 @@
 #include "forest/Tree.h"
 #include "stream/Reach.h"
 
+#include "ForestTestSupport.h"
 #include "TestSupport.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace qb {
 namespace {
@@ -393,6 +396,36 @@ TEST_F(TreeTest, MortalityIsIntrinsicOrFromStress) {
     EXPECT_NEAR(stressed, 3680, 200);
     const int both = deaths(0.96f, 0.11f, 1.0f);
     EXPECT_NEAR(both, 400, 80);
+}
+
+// The plot's stream gives the survival draw, then the stress draw only for a
+// stressed tree that survived the first: the outcome and the number of draws
+// follow the next values of the stream exactly.
+TEST_F(TreeTest, MortalityDrawsTheStressDrawOnlyForAStressedSurvivor) {
+    struct Case { const char* what; float survival; float increment; };
+    const Case cases[] = {
+        {"unstressed", 0.5f, 0.11f},
+        {"stressed", 0.5f, 0.04f},
+        {"stressed, no intrinsic death", 1.0f, 0.04f},
+        {"stressed, AgeMax 0", -std::numeric_limits<float>::infinity(), 0.04f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        species.AnnualSurvival = c.survival;
+        Tree t = Make(20.0f);
+        t.m_Increment = c.increment;
+        t.m_OptimalIncrement = 1.0f;
+        const bool stressed = 0.05 * t.m_OptimalIncrement > t.m_Increment;
+        for (int i = 0; i < 40; ++i) {
+            test::UniformPeek next(Random().PlotUnitDraw);
+            const double u1 = next.Draw();
+            const double u2 = next.Draw();
+            const bool intrinsic = u1 > c.survival;
+            const std::int32_t before = Random().PlotUnitDraw.State();
+            EXPECT_EQ(t.MortalityTest(), intrinsic || (stressed && u2 >= 0.632)) << i;
+            EXPECT_EQ(test::DrawsBetween(before, Random().PlotUnitDraw), !intrinsic && stressed ? 2 : 1) << i;
+        }
+    }
 }
 
 TEST_F(TreeTest, MissingSiteColumnUsesColumnZeroAndWarnsOncePerBank) {
