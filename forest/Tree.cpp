@@ -85,8 +85,9 @@ void Tree::PrepareDeadTree() {
 void Tree::ComputeLeafArea() {
     const Species& s = *m_pSpecies;
     const double x = 1.0 - std::exp(-static_cast<double>(s.LA_2) * m_DBH);
-    const double leafArea = static_cast<double>(s.LSR) * s.LA_1 * x * x;
-    m_LeafArea = static_cast<float>(leafArea);
+    m_LeafArea = static_cast<float>(static_cast<double>(s.LSR) * s.LA_1 * x * x);
+    // Foliage and plot share follow from the leaf area as stored.
+    const double leafArea = m_LeafArea;
     // Without a leaf area per kg of foliage there is no foliage to weigh.
     m_FoliageBiomass = s.FoliageBiomassC == 0.0f
                            ? 0.0f

@@ -242,6 +242,20 @@ TEST_F(TreeTest, AllometryOfALivingConifer) {
     EXPECT_FLOAT_EQ(dead.m_Height, 0.0f);
 }
 
+// Foliage and the plot share are computed from the leaf area as the tree
+// stores it (a 32-bit real), not from a wider value of the same formula.
+TEST_F(TreeTest, FoliageAndLaiShareComeFromTheStoredLeafArea) {
+    species.FoliageType = 1.5f;
+    species.FoliageBiomassC = 5.5f;
+    for (int i = 1; i <= 400; ++i) {
+        Tree t = Make(0.25f * static_cast<float>(i));
+        t.RefreshAllometry();
+        const double leafArea = t.m_LeafArea;
+        ASSERT_EQ(t.m_FoliageBiomass, static_cast<float>(leafArea * 1.5f / 5.5f)) << t.m_DBH;
+        ASSERT_EQ(t.m_LaiShare, static_cast<float>(leafArea / 625.0)) << t.m_DBH;
+    }
+}
+
 TEST_F(TreeTest, DeciduousBiomassIsThePolynomialUpTo40cmAndThePowerLawAbove) {
     species.SpeciesNumber = 4;
     Tree at40 = Make(40.0f);
