@@ -178,7 +178,8 @@ void Tree::GrowDiameter(int year, float crowding, float light) {
         const double degreeDays =
             year >= 0 && y < sp.DegreeDayFactors.size() ? sp.DegreeDayFactors[y] : 0.0;
         m_OptimalIncrement = static_cast<float>(optimal);
-        increment = optimal * degreeDays * m_WaterFactor * crowding * light;
+        // The year's increment scales the optimum as the tree stores it.
+        increment = static_cast<double>(m_OptimalIncrement) * degreeDays * m_WaterFactor * crowding * light;
     } else {
         // No growth where the equation has no meaning (a zero or negative
         // divisor, as for DBH 0 or a non-rising height curve).

@@ -365,6 +365,19 @@ TEST_F(TreeTest, GrowthIsTheOptimumTimesTheYearsMultipliers) {
     EXPECT_FLOAT_EQ(t.m_Height, CurveHeight(species, 0, t.m_DBH));  // allometry refreshed
 }
 
+// The year's increment is the stored (32-bit) optimum times the multipliers.
+TEST_F(TreeTest, IncrementScalesTheStoredOptimum) {
+    species.DegreeDayFactors[0] = 0.37f;
+    for (int i = 1; i <= 400; ++i) {
+        Tree t = Make(5.0f + 0.25f * static_cast<float>(i));
+        t.RefreshAllometry();
+        t.m_WaterFactor = 0.83f;
+        t.GrowDiameter(0, 0.71f, 0.59f);
+        const double expected = static_cast<double>(t.m_OptimalIncrement) * 0.37f * 0.83f * 0.71f * 0.59f;
+        ASSERT_EQ(t.m_Increment, static_cast<float>(expected)) << i;
+    }
+}
+
 // Where the growth equation has no meaning the tree does not grow, and its
 // state stays finite.
 TEST_F(TreeTest, GrowthDivisorOfZeroOrLessGivesNoGrowth) {
