@@ -8,6 +8,7 @@
 #include "core/RunProgress.h"
 #include "forest/ForestSetUp.h"
 #include "forest/Tree.h"
+#include "io/ReachFileNames.h"
 #include "io/TreeKillFile.h"
 #include "reports/ForestReports.h"
 #include "reports/ForestStatistics.h"
@@ -62,6 +63,7 @@ bool CFenlowDoc::RunSingle(int years) {
 
     m_SingleRunDone = 1;
     m_MonteCarloRunning = false;
+    AssignReachFileStems(*this);
     // The tree kill files of a run hold the trees that died in that run only.
     for (const auto& reach : m_Reaches) reach->m_KilledTrees.clear();
     m_Years = years;
@@ -96,6 +98,7 @@ bool CFenlowDoc::RunSingle(int years) {
         written = WriteForestReports(*this) && written;
     }
 
+    NoteReachFileStems(*this);
     TheRunLog().AddLine("Elapsed Time for single iteration: " +
                         FormatMinutesSeconds(SecondsSince(start)));
     FinishRun();
@@ -106,6 +109,7 @@ bool CFenlowDoc::RunMonteCarlo(int iterations, int years) {
     m_Iterations = iterations;
     m_Years = years;
     m_MonteCarloRunning = true;
+    AssignReachFileStems(*this);
     const WallClock::time_point start = WallClock::now();
     // Every forest table, whatever an earlier single run selected: the same
     // Monte Carlo run gives the same reports in any session.
@@ -164,6 +168,7 @@ bool CFenlowDoc::RunMonteCarlo(int iterations, int years) {
         }
     }
 
+    NoteReachFileStems(*this);
     TheRunLog().AddLine(
         "Elapsed Time, in hours, minutes and seconds, of Monte Carlo run: " +
         FormatHoursMinutesSeconds(SecondsSince(start)) +

@@ -6,7 +6,7 @@
 #include "forest/SpeciesList.h"
 #include "forest/Tree.h"
 #include "io/CountedFile.h"
-#include "io/SafeFileName.h"
+#include "io/ReachFileNames.h"
 #include "stream/Reach.h"
 
 #include <fmt/format.h>
@@ -79,7 +79,7 @@ int ReadTreeKillFile(CFenlowDoc& doc, const std::string& path, Reach& reach) {
     });
 }
 
-std::string TreeKillFilePath(const Reach& reach) { return "results/forest/" + SafeFileName(reach.m_Name) + ".tkf"; }
+std::string TreeKillFilePath(const Reach& reach) { return "results/forest/" + ReachFileStem(reach) + ".tkf"; }
 
 int WriteTreeKillFiles(CFenlowDoc& doc) {
     for (const auto& reach : doc.m_Reaches) {

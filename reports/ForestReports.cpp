@@ -4,13 +4,13 @@
 #include "forest/RiparianForest.h"
 #include "forest/Species.h"
 #include "forest/SimulatedForests.h"
-#include "io/SafeFileName.h"
+#include "io/ReachFileNames.h"
 #include "stream/Reach.h"
 
 namespace qb {
 
 std::string ForestReportPath(const Reach& reach, int side) {
-    return "results/forest/" + SafeFileName(reach.m_Name) + "ForSum" + (side == 2 ? "R" : "L") + ".out";
+    return "results/forest/" + ReachFileStem(reach) + "ForSum" + (side == 2 ? "R" : "L") + ".out";
 }
 
 SpeciesLabels SpeciesColumnLabels(const CFenlowDoc& doc) {

@@ -2,7 +2,7 @@
 
 #include "core/FenlowDoc.h"
 #include "core/Messages.h"
-#include "io/SafeFileName.h"
+#include "io/ReachFileNames.h"
 #include "reports/LogSummaries.h"
 #include "reports/TMatrix.h"
 #include "stream/Reach.h"
@@ -73,7 +73,7 @@ double Widened(double value) { return static_cast<float>(value); }
 
 }  // namespace
 
-std::string StreamResultPath(const Reach& reach) { return "results/stream/" + SafeFileName(reach.m_Name) + ".out"; }
+std::string StreamResultPath(const Reach& reach) { return "results/stream/" + ReachFileStem(reach) + ".out"; }
 
 bool WriteRunResultFiles(CFenlowDoc& doc) { return WriteTables(doc, doc.m_RunResults); }
 

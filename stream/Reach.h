@@ -33,6 +33,7 @@ public:
 
     std::vector<std::unique_ptr<Tree>> m_KilledTrees;  // trees of the reach killed in a single run
     std::string m_Name;                // reach name from the basin file
+    std::string m_FileStem;            // its result files' name; empty: the safe form of m_Name
     int m_ReachNumber = 0;             // copied into the reach's trees and logs; always 0
     RiparianForest m_LeftForest;       // upstream-left bank forest, side 1
     RiparianForest m_RightForest;      // upstream-right bank forest, side 2

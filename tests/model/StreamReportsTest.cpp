@@ -1,4 +1,5 @@
 #include "core/FenlowDoc.h"
+#include "io/ReachFileNames.h"
 #include "io/SafeFileName.h"
 #include "reports/LogSummaries.h"
 #include "reports/StreamReports.h"
@@ -8,7 +9,9 @@
 
 #include "TestSupport.h"
 
+#include <algorithm>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace qb {
@@ -231,6 +234,46 @@ TEST_F(StreamReportsTest, ReachNamesNeverLeaveTheResultsFolder) {
     ASSERT_TRUE(doc->RunSingle(0));
     EXPECT_TRUE(std::filesystem::exists("results/stream/______evil.out"));
     EXPECT_FALSE(std::filesystem::exists("../evil.out"));
+}
+
+// Reaches whose names give the same file name each keep their own files: the
+// later ones get a suffix, never one that a reach's own name already gives.
+TEST_F(StreamReportsTest, ReachesWithTheSameFileNameWriteSeparateFiles) {
+    const std::vector<std::pair<std::string, std::string>> reaches = {
+        {"Trib", "Trib"}, {"trib", "trib_3"}, {"Trib", "Trib_4"}, {"Trib_2", "Trib_2"}, {"a/b", "a_b"}, {"a_b", "a_b_2"},
+    };
+    for (std::size_t i = 0; i < reaches.size(); ++i) {
+        Reach& reach = AddReach(reaches[i].first, 100.0f, 4.0f);
+        AddInitialLog(reach, 1.0f + static_cast<float>(i), 5.0f);  // one log each, of its own length
+    }
+    doc->m_BreakageOn = doc->m_MovementOn = doc->m_DecompositionOn = 0;
+    ASSERT_TRUE(doc->RunSingle(0));
+
+    std::set<std::string> contents;
+    for (std::size_t i = 0; i < reaches.size(); ++i) {
+        SCOPED_TRACE(reaches[i].first);
+        const Reach& reach = *doc->m_Reaches[i];
+        EXPECT_EQ(ReachFileStem(reach), reaches[i].second);
+        EXPECT_EQ(StreamResultPath(reach), "results/stream/" + reaches[i].second + ".out");
+        contents.insert(ReadFile(StreamResultPath(reach)));
+    }
+    // Each file holds its own reach's table: the logs' volumes differ.
+    EXPECT_EQ(contents.size(), reaches.size());
+    const auto& lines = runLog.lines;
+    const auto renamed = std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("writes its result files as") != std::string::npos;
+    });
+    EXPECT_EQ(renamed, 3);
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "Reach trib (reach 2 of the basin file) writes its result files as trib_3: "
+                        "an earlier reach already writes under that name"),
+              lines.end());
+
+    // Unique names keep the plain safe form.
+    doc->m_Reaches.resize(1);
+    doc->m_InitialLogs.resize(1);
+    ASSERT_TRUE(doc->RunSingle(0));
+    EXPECT_EQ(ReachFileStem(*doc->m_Reaches[0]), "Trib");
 }
 
 }  // namespace
