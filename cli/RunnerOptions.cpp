@@ -93,7 +93,7 @@ std::optional<int> ParseRunnerOptions(int argc, char** argv, RunnerOptions& opti
     AddSwitch(app, "decomposition", options.decomposition, "log decomposition (default on)");
     AddSwitch(app, "movement", options.movement, "log movement (default on)");
     AddSwitch(app, "forest-model", options.forestModel,
-              "the riparian forest model instead of the tree kill files (default off)");
+              "the riparian forest model, whose dead trees replace those of the tree kill files (default off)");
     app.add_option("--min-top-diameter", options.minTopDiameter, "Log's minimum top diameter, cm (0..100; default 10)")
         ->check(RealInRange("--min-top-diameter", 0, 100));
     app.add_option("--min-log-length", options.minLogLength, "Log's minimum length, m (0..100; default 1)")
