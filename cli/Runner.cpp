@@ -119,7 +119,7 @@ int RunQuillbrook(const RunnerOptions& options) {
     bool written = monteCarlo ? doc.RunMonteCarlo(run.iterations, doc.m_Years) : doc.RunSingle(doc.m_Years);
     progress.Finish();
     doc.SetProgress(nullptr);
-    const bool ran = !monteCarlo || run.iterations > 0;
+    const bool ran = (!monteCarlo || run.iterations > 0) && !doc.m_RunStopped;
     if (options.tidy && ran) written = WriteTidyStreamTable(doc, monteCarlo, "results/tidy/stream.csv") && written;
     if (options.tidy && ran && doc.m_UseForestModel == 1)
         written = WriteTidyForestTable(doc, monteCarlo, "results/tidy/forest.csv") && written;
@@ -129,7 +129,10 @@ int RunQuillbrook(const RunnerOptions& options) {
     written = WriteScenarioFile(kRunRecordPath, *settings + "\n" + RunRecordText(record)) && written;
 
     if (ran) PrintRunSummary(stdout, doc, monteCarlo);
-    if (!written) std::fprintf(stderr, "quillbrook-run: some result files could not be written\n");
+    if (doc.m_RunStopped)
+        std::fprintf(stderr, "quillbrook-run: the run was stopped before its end; no result files were written\n");
+    else if (!written)
+        std::fprintf(stderr, "quillbrook-run: some result files could not be written\n");
     return written ? kExitSuccess : kExitFailure;
 }
 

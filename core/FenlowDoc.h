@@ -11,6 +11,7 @@
 #include "stream/SectionTree.h"
 #include "stream/WoodBudget.h"
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -45,8 +46,15 @@ public:
     // `iterations` runs of `years` years, reported as means and SDs. False
     // when a result file could not be written.
     bool RunMonteCarlo(int iterations, int years);
-    // The loop shared by both kinds of run, years 0..years.
-    void AnnualLoop(int years);
+    // The loop shared by both kinds of run, years 0..years. False, with an
+    // error shown and m_RunStopped set, when the logs in play outgrew
+    // m_MaxLogsInPlay: the run then stops and writes no result file.
+    bool AnnualLoop(int years);
+    // More logs in play than any basin holds: only logs that break without
+    // ever becoming too small to keep (a minimum log length of 0) get there,
+    // doubling until memory runs out.
+    std::size_t m_MaxLogsInPlay = 2000000;
+    bool m_RunStopped = false;  // the last run stopped before its end
     // Fresh run lists for the next iteration.
     void ResetIteration();
 

@@ -3,6 +3,7 @@
 
 #include "core/ElapsedTime.h"
 #include "core/FenlowDoc.h"
+#include "core/Messages.h"
 #include "core/ModelContext.h"
 #include "core/PrintRows.h"
 #include "core/RunProgress.h"
@@ -87,7 +88,10 @@ bool CFenlowDoc::RunSingle(int years) {
 
     m_ProgressIteration = 0;
     m_ProgressIterations = 1;
-    AnnualLoop(years);
+    if (!AnnualLoop(years)) {
+        FinishRun();
+        return false;
+    }
 
     // Every writer runs even when an earlier one failed, so one bad file
     // does not cost the others.
@@ -141,7 +145,11 @@ bool CFenlowDoc::RunMonteCarlo(int iterations, int years) {
         for (int i = 0; i < iterations; ++i) {
             m_ProgressIteration = i;
             ResetIteration();
-            AnnualLoop(years);
+            if (!AnnualLoop(years)) {
+                m_MonteCarloRunning = false;
+                FinishRun();
+                return false;
+            }
             AccumulateIteration(*this, i);
             AccumulateIterationSummaries(*this);
             if (m_UseForestModel == 1) AccumulateForestIteration(*this);
@@ -184,8 +192,20 @@ void CFenlowDoc::FinishRun() {
     log.Refresh();
 }
 
-void CFenlowDoc::AnnualLoop(int years) {
+namespace {
+
+std::size_t LogsInPlay(const CFenlowDoc& doc) {
+    std::size_t count = 0;
+    for (const auto& log : doc.m_RunLogs)
+        if (log->m_InPlay) ++count;
+    return count;
+}
+
+}  // namespace
+
+bool CFenlowDoc::AnnualLoop(int years) {
     m_Years = years;
+    m_RunStopped = false;
     RunLog& log = TheRunLog();
     log.ClearLines();
     log.Refresh();
@@ -221,6 +241,17 @@ void CFenlowDoc::AnnualLoop(int years) {
         if (m_MovementOn) MoveLogs(*this, year);
         if (m_DecompositionOn) DecomposeLogs(*this, year);
 
+        if (const std::size_t inPlay = LogsInPlay(*this); inPlay > m_MaxLogsInPlay) {
+            m_RunStopped = true;
+            ShowError(fmt::format("The run was stopped in year {}: {} logs are in play, more than the {} a run "
+                                  "can hold, and no result file was written. Logs that break without ever "
+                                  "becoming too short to keep multiply without end: set the log's minimum "
+                                  "length above 0.",
+                                  year, inPlay, m_MaxLogsInPlay),
+                      "Run Stopped");
+            return false;
+        }
+
         if (m_IsPrintYear) {
             CollectOutput(*this, year, m_PrintRow);
             if (m_UseForestModel == 1) {
@@ -230,6 +261,7 @@ void CFenlowDoc::AnnualLoop(int years) {
             CompactRunLists();
         }
     }
+    return true;
 }
 
 // Drops the logs out of play and the fallen trees. Kept logs are copied (and

@@ -7,8 +7,10 @@
 #include "stream/Reach.h"
 
 #include "TestSupport.h"
+#include "WoodTestSupport.h"
 
 #include <cmath>
+#include <filesystem>
 #include <regex>
 #include <tuple>
 
@@ -306,6 +308,51 @@ TEST_F(SimulationDriverTest, WithEveryProcessOffYearsStillTakeTheirFlowAndJamDen
     EXPECT_EQ(probe.flows, (std::vector<float>{5.0f, 11.0f, 12.0f, 13.0f}));
     EXPECT_EQ(doc.m_Flow, 14.0f);
     EXPECT_EQ(doc.m_Reaches.back()->m_JamDensity, 0.0f) << "no logs: refreshed to 0";
+}
+
+// Logs that never become too short to keep (a minimum length of 0) break
+// into ever more pieces; the run stops with a message once they outgrow the
+// limit instead of filling the memory, and writes no result file.
+TEST_F(SimulationDriverTest, RunOfEverMoreLogsStopsAtTheLimit) {
+    std::filesystem::create_directories("results/stream");
+    std::filesystem::create_directories("results/forest");
+    BasinWide().MinLogLength = 0.0f;
+    BasinWide().MinTopDiameter = 0.0f;
+    for (const bool monteCarlo : {false, true}) {
+        SCOPED_TRACE(monteCarlo ? "Monte Carlo run" : "single run");
+        sink.messages.clear();
+        CFenlowDoc doc;
+        Section& section = test::AddSection(doc, nullptr, 1);
+        Reach& reach = test::AddReach(doc, section, 100.0f, 5.0f);
+        reach.m_Name = "Old Growth";
+        for (int i = 0; i < 20; ++i) {
+            auto log = test::MakeLog(&reach, 12.0f, 20.0f, 40.0f);
+            log->m_pSpecies = doc.m_SpeciesList[0].get();
+            log->m_YrRecruited = -300;  // old wood: it breaks often
+            log->m_Position = 4.0f * static_cast<float>(i);
+            doc.m_InitialLogs.push_back(std::move(log));
+        }
+        doc.m_MovementOn = 0;
+        doc.m_MaxLogsInPlay = 2000;
+
+        const bool done = monteCarlo ? doc.RunMonteCarlo(2, 400) : doc.RunSingle(400);
+        EXPECT_FALSE(done);
+        EXPECT_TRUE(doc.m_RunStopped);
+        ASSERT_EQ(sink.messages.size(), 1u);
+        EXPECT_EQ(sink.messages[0].caption, "Run Stopped");
+        EXPECT_NE(sink.messages[0].text.find("logs are in play, more than the 2000 a run can hold"),
+                  std::string::npos)
+            << sink.messages[0].text;
+        EXPECT_FALSE(std::filesystem::exists("results/stream/Old Growth.out"));
+
+        // The same wood with a minimum length stays within bounds and runs.
+        BasinWide().MinLogLength = 1.0f;
+        EXPECT_TRUE(doc.RunSingle(100));
+        EXPECT_FALSE(doc.m_RunStopped);
+        EXPECT_TRUE(std::filesystem::exists("results/stream/Old Growth.out"));
+        std::filesystem::remove("results/stream/Old Growth.out");
+        BasinWide().MinLogLength = 0.0f;
+    }
 }
 
 }  // namespace
