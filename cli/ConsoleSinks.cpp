@@ -1,10 +1,13 @@
 #include "cli/ConsoleSinks.h"
 
+#include "cli/ProgressBar.h"
+
 #include <cstdio>
 
 namespace qb::cli {
 
 void RecordingStderrSink::Show(const Message& message) {
+    if (progress != nullptr) progress->Finish();
     std::fprintf(stderr, "%s: %s\n", message.caption.c_str(), message.text.c_str());
     std::fflush(stderr);
     messages.push_back(message);
@@ -21,6 +24,7 @@ bool RecordingStderrSink::SawError() const {
 void EchoRunLog::AddLine(const std::string& text) {
     MemoryRunLog::AddLine(text);
     if (!echo) return;
+    if (progress != nullptr) progress->Finish();
     std::fprintf(stdout, "%s\n", text.c_str());
     std::fflush(stdout);
 }

@@ -2,7 +2,10 @@
 
 #include <fmt/format.h>
 
-#include <string>
+#include <algorithm>
+
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace qb::cli {
 
@@ -10,6 +13,12 @@ std::string ProgressBar::FormatClock(double seconds) {
     const long long total = seconds < 0 ? 0 : static_cast<long long>(seconds + 0.5);
     if (total >= 3600) return fmt::format("{}:{:02}:{:02}", total / 3600, (total / 60) % 60, total % 60);
     return fmt::format("{:02}:{:02}", total / 60, total % 60);
+}
+
+int ProgressBar::TerminalColumns(std::FILE* out) {
+    winsize size{};
+    if (::ioctl(::fileno(out), TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+    return 80;
 }
 
 void ProgressBar::OnYear(int iteration, int iterations, int year, int years) {
@@ -29,24 +38,45 @@ void ProgressBar::OnYear(int iteration, int iterations, int year, int years) {
     const double elapsed = std::chrono::duration<double>(now - m_Start).count();
     const double remaining = done > 0 ? elapsed * (total - done) / done : 0.0;
 
-    constexpr int kWidth = 30;
-    const int filled = static_cast<int>(fraction * kWidth);
-    const std::string bar = std::string(static_cast<std::size_t>(filled), '#') +
-                            std::string(static_cast<std::size_t>(kWidth - filled), '.');
-    const std::string which =
-        iterations > 1 ? fmt::format("iteration {}/{}  ", iteration + 1, iterations) : std::string();
-    std::fprintf(m_Out, "\r[%s] %3d%%  %syear %d/%d  elapsed %s  remaining %s ", bar.c_str(),
-                 static_cast<int>(fraction * 100.0), which.c_str(), year, years, FormatClock(elapsed).c_str(),
-                 FormatClock(remaining).c_str());
+    auto figures = [iterations, years](int percent, int shownIteration, int shownYear, const std::string& spent,
+                                       const std::string& left) {
+        const std::string which =
+            iterations > 1 ? fmt::format("iteration {}/{}  ", shownIteration, iterations) : std::string();
+        return fmt::format("{:3}%  {}year {}/{}  elapsed {}  remaining {}", percent, which, shownYear, years, spent,
+                           left);
+    };
+    const std::string text = figures(static_cast<int>(fraction * 100.0), iteration + 1, year,
+                                     FormatClock(elapsed), FormatClock(remaining));
+
+    // The bar keeps one width through the run: that of the widest figures
+    // the run can show. The last column stays free: writing into it wraps
+    // on some terminals.
+    const std::size_t widest = figures(100, iterations, years, "0:00:00", "0:00:00").size();
+    const std::size_t room = static_cast<std::size_t>(std::max(m_Columns - 1, 1));
+    constexpr std::size_t kWidestBar = 30;
+    constexpr std::size_t kNarrowestBar = 10;
+    std::string line;
+    if (room >= widest + kNarrowestBar + 3) {
+        const std::size_t width = std::min(kWidestBar, room - widest - 3);
+        const auto filled = std::min(width, static_cast<std::size_t>(fraction * static_cast<double>(width)));
+        line = "[" + std::string(filled, '#') + std::string(width - filled, '.') + "] ";
+    }
+    line += text;
+    if (line.size() > room) line.resize(room);
+
+    // Pad over the rest of a longer line drawn before.
+    const std::size_t drawn = line.size();
+    if (line.size() < m_Drawn) line.append(m_Drawn - line.size(), ' ');
+    std::fprintf(m_Out, "\r%s", line.c_str());
     std::fflush(m_Out);
-    m_Drawn = true;
+    m_Drawn = drawn;
 }
 
 void ProgressBar::Finish() {
-    if (!m_Drawn) return;
-    std::fprintf(m_Out, "\r%s\r", std::string(100, ' ').c_str());
+    if (m_Drawn == 0) return;
+    std::fprintf(m_Out, "\r%s\r", std::string(m_Drawn, ' ').c_str());
     std::fflush(m_Out);
-    m_Drawn = false;
+    m_Drawn = 0;
 }
 
 }  // namespace qb::cli

@@ -114,11 +114,17 @@ int RunQuillbrook(const RunnerOptions& options) {
 
     ProgressBar progress(stderr);
     const bool showProgress = !options.quiet && ::isatty(::fileno(stderr)) == 1;
-    if (showProgress) doc.SetProgress(&progress);
+    if (showProgress) {
+        doc.SetProgress(&progress);
+        messages.progress = &progress;
+        runLog.progress = &progress;
+    }
     const bool monteCarlo = run.monteCarlo != 0;
     bool written = monteCarlo ? doc.RunMonteCarlo(run.iterations, doc.m_Years) : doc.RunSingle(doc.m_Years);
     progress.Finish();
     doc.SetProgress(nullptr);
+    messages.progress = nullptr;
+    runLog.progress = nullptr;
     const bool ran = (!monteCarlo || run.iterations > 0) && !doc.m_RunStopped;
     if (options.tidy && ran) written = WriteTidyStreamTable(doc, monteCarlo, "results/tidy/stream.csv") && written;
     if (options.tidy && ran && doc.m_UseForestModel == 1)
