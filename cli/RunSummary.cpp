@@ -26,7 +26,7 @@ void Print(std::FILE* out, const std::string& text) { std::fputs(text.c_str(), o
 
 }  // namespace
 
-void PrintRunSummary(std::FILE* out, const CFenlowDoc& doc, bool monteCarlo) {
+void PrintRunSummary(std::FILE* out, const CFenlowDoc& doc, bool monteCarlo, bool tidy) {
     const auto& tables = monteCarlo ? doc.m_MonteCarloResults : doc.m_RunResults;
     const std::string pieces = monteCarlo ? "NuChLog:m" : "NuChLog";
     const std::string volume = monteCarlo ? "ChanVol:m" : "ChanVol";
@@ -58,7 +58,12 @@ void PrintRunSummary(std::FILE* out, const CFenlowDoc& doc, bool monteCarlo) {
     std::error_code error;
     const std::filesystem::path here = std::filesystem::current_path(error);
     Print(out, fmt::format("\nStream results: {}\n", (here / "results" / "stream").string()));
-    Print(out, fmt::format("Forest results: {}\n", (here / "results" / "forest").string()));
+    // A single run writes the tree kill files there, the forest model its reports;
+    // a Monte Carlo run without the forest model writes nothing there.
+    if (!monteCarlo || doc.m_UseForestModel == 1)
+        Print(out, fmt::format("Forest results: {}\n", (here / "results" / "forest").string()));
+    if (tidy) Print(out, fmt::format("Tidy tables: {}\n", (here / "results" / "tidy").string()));
+    Print(out, fmt::format("Run record: {}\n", (here / "results" / "run.toml").string()));
 }
 
 }  // namespace qb::cli

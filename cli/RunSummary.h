@@ -11,6 +11,7 @@ class CFenlowDoc;
 
 namespace qb::cli {
 
-void PrintRunSummary(std::FILE* out, const CFenlowDoc& doc, bool monteCarlo);
+// tidy: the run also wrote the tidy tables.
+void PrintRunSummary(std::FILE* out, const CFenlowDoc& doc, bool monteCarlo, bool tidy);
 
 }  // namespace qb::cli

@@ -134,7 +134,7 @@ int RunQuillbrook(const RunnerOptions& options) {
     record.inputFiles = RecordedInputs(doc);
     written = WriteScenarioFile(kRunRecordPath, *settings + "\n" + RunRecordText(record)) && written;
 
-    if (ran) PrintRunSummary(stdout, doc, monteCarlo);
+    if (ran) PrintRunSummary(stdout, doc, monteCarlo, options.tidy);
     if (doc.m_RunStopped)
         std::fprintf(stderr, "quillbrook-run: the run was stopped before its end; no result files were written\n");
     else if (!written)
