@@ -100,7 +100,8 @@ std::optional<int> ParseRunnerOptions(int argc, char** argv, RunnerOptions& opti
         ->check(RealInRange("--min-log-length", 0, 100));
     app.add_option("--tgi-mean", options.tgiMean, "Mean temperature growth index (0..10000; default 1500)")
         ->check(RealInRange("--tgi-mean", 0, 10000));
-    app.add_option("--tgi-sd", options.tgiSd, "SD of the temperature growth index (0..1000; default 75)")
+    app.add_option("--tgi-sd", options.tgiSd,
+                   "SD of the temperature growth index (0..1000; default 75, or 100 when only --tgi-mean is given)")
         ->check(RealInRange("--tgi-sd", 0, 1000));
     app.add_option("--region", options.region,
                    "Geographic region: 0 Northern Cascade, 1 Northern Coastal (default: the basin file's)")
