@@ -3,16 +3,11 @@
 # under results/stream/ and results/forest/ byte for byte, and some reach's
 # tree kill file holds trees.
 
+include(${CMAKE_CURRENT_LIST_DIR}/FreshCopy.cmake)
 file(REMOVE_RECURSE ${WORKDIR})
 foreach(run first second)
     set(dir ${WORKDIR}/${run})
-    file(MAKE_DIRECTORY ${dir})
-    file(GLOB entries ${FIXTURE}/*)
-    foreach(entry ${entries})
-        get_filename_component(real ${entry} REALPATH)
-        get_filename_component(name ${entry} NAME)
-        configure_file(${real} ${dir}/${name} COPYONLY)
-    endforeach()
+    quillbrook_fresh_copy(${FIXTURE} ${dir})
     execute_process(COMMAND ${PROGRAM} --forest-model --years 60 --quiet
         WORKING_DIRECTORY ${dir} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
     if(NOT status EQUAL 0)

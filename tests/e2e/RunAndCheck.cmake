@@ -1,21 +1,11 @@
 # Runs PROGRAM with ARGS in a fresh WORKDIR and checks the exit code and
 # the output against EXPECT_EXIT, EXPECT_STDOUT and EXPECT_STDERR (regexes).
 
+include(${CMAKE_CURRENT_LIST_DIR}/FreshCopy.cmake)
 file(REMOVE_RECURSE ${WORKDIR})
 file(MAKE_DIRECTORY ${WORKDIR})
 foreach(fixture ${FIXTURES})
-    file(GLOB entries ${fixture}/*)
-    foreach(entry ${entries})
-        # Symbolic links (the species files beside an example basin) are
-        # copied as the files they point to.
-        get_filename_component(real ${entry} REALPATH)
-        get_filename_component(name ${entry} NAME)
-        if(IS_DIRECTORY ${real})
-            file(COPY ${real}/ DESTINATION ${WORKDIR}/${name})
-        else()
-            configure_file(${real} ${WORKDIR}/${name} COPYONLY)
-        endif()
-    endforeach()
+    quillbrook_copy_fixture(${fixture} ${WORKDIR})
 endforeach()
 execute_process(COMMAND ${PROGRAM} ${ARGS}
     WORKING_DIRECTORY ${WORKDIR}

@@ -17,16 +17,7 @@
 #   NF-1 must name its regimes and show the basal area of the whole forest
 #   drop in the clear-cut years outside the RMA (50, 100, 150, 200).
 
-function(fresh_copy dir)
-    file(REMOVE_RECURSE ${dir})
-    file(MAKE_DIRECTORY ${dir})
-    file(GLOB entries ${FIXTURE}/*)
-    foreach(entry ${entries})
-        get_filename_component(real ${entry} REALPATH)
-        get_filename_component(name ${entry} NAME)
-        configure_file(${real} ${dir}/${name} COPYONLY)
-    endforeach()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/FreshCopy.cmake)
 
 function(run_in dir)
     execute_process(COMMAND ${PROGRAM} ${ARGN} WORKING_DIRECTORY ${dir}
@@ -77,8 +68,8 @@ endfunction()
 
 set(one ${WORKDIR}/one)
 set(two ${WORKDIR}/two)
-fresh_copy(${one})
-fresh_copy(${two})
+quillbrook_fresh_copy(${FIXTURE} ${one})
+quillbrook_fresh_copy(${FIXTURE} ${two})
 
 if(MODE STREQUAL "round_trip")
     configure_file(${SCENARIO} ${one}/scenario.toml COPYONLY)

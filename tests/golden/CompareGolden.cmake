@@ -1,14 +1,8 @@
 # Runs one golden case in a scratch copy of the example basin and compares
 # every expected file byte for byte.
 
-file(REMOVE_RECURSE ${WORKDIR})
-file(MAKE_DIRECTORY ${WORKDIR})
-file(GLOB entries ${EXAMPLE}/*)
-foreach(entry ${entries})
-    get_filename_component(real ${entry} REALPATH)
-    get_filename_component(name ${entry} NAME)
-    configure_file(${real} ${WORKDIR}/${name} COPYONLY)
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/../e2e/FreshCopy.cmake)
+quillbrook_fresh_copy(${EXAMPLE} ${WORKDIR})
 separate_arguments(args UNIX_COMMAND "${ARGS}")
 execute_process(COMMAND ${PROGRAM} ${args} WORKING_DIRECTORY ${WORKDIR}
     RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE err)
