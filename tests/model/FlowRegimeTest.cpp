@@ -10,8 +10,6 @@
 #include <fmt/printf.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 namespace qb {
 namespace {
@@ -23,12 +21,7 @@ protected:
         doc = std::make_unique<CFenlowDoc>();
         doc->m_FlowFileName = "flows.flo";
     }
-    std::string ReadBack(const std::string& name) const {
-        std::ifstream in(scratch.path() / name, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string ReadBack(const std::string& name) const { return test::FileText(scratch.path() / name); }
     std::string Messages() const {
         std::string text;
         for (const Message& m : sink.messages) text += m.caption + ": " + m.text + "\n";

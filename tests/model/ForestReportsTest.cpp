@@ -16,18 +16,10 @@
 
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 namespace qb {
 namespace {
-
-std::string Contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -69,7 +61,7 @@ TEST_F(ForestReportsTest, SingleRunWritesTheFirstThreeBlocksOfEveryForestWithZer
     EXPECT_TRUE(std::filesystem::exists("results/forest/___LowerForSumL.out"));
     EXPECT_TRUE(std::filesystem::exists("results/forest/___LowerForSumR.out"));
 
-    const std::string text = Contents("results/forest/TestForSumL.out");
+    const std::string text = test::FileText("results/forest/TestForSumL.out");
     EXPECT_EQ(text.rfind("*************************Simulation Summary******************\n", 0), 0u);
     EXPECT_NE(text.find("\n**********************LONG SUMMARY****"), std::string::npos);
     EXPECT_NE(text.find("\n**********************Wanna graph basal area?****"), std::string::npos);
@@ -78,7 +70,7 @@ TEST_F(ForestReportsTest, SingleRunWritesTheFirstThreeBlocksOfEveryForestWithZer
     EXPECT_EQ(text.find("Mortality"), std::string::npos);
     EXPECT_NE(text.find("Number of Iterations: 1, number years: 25, and print interval: 10\n"), std::string::npos);
     EXPECT_NE(text.find("Reach ID: Test, Riparian Side (1 left, 2 right): 1\n"), std::string::npos);
-    EXPECT_NE(Contents("results/forest/___LowerForSumR.out").find("Riparian Side (1 left, 2 right): 2\n"),
+    EXPECT_NE(test::FileText("results/forest/___LowerForSumR.out").find("Riparian Side (1 left, 2 right): 2\n"),
               std::string::npos);
 
     // The short summary: four subzones of a 75 m forest, the years 0, 10,
@@ -116,7 +108,7 @@ TEST_F(ForestReportsTest, SingleRunWritesTheFirstThreeBlocksOfEveryForestWithZer
 
 TEST_F(ForestReportsTest, MonteCarloRunWritesEveryBlockInOrder) {
     ASSERT_TRUE(doc->RunMonteCarlo(2, 10));
-    const std::string text = Contents("results/forest/TestForSumL.out");
+    const std::string text = test::FileText("results/forest/TestForSumL.out");
     const std::vector<std::string> banners = {
         "Simulation Summary",
         "Short Summary",
@@ -247,7 +239,7 @@ TEST_F(ForestReportsTest, NumbersAreWrittenInTheCLocale) {
     forest->m_TotalWidth = 62.5f;
     forest->m_FallSd = 12.25f;
     ASSERT_TRUE(doc->RunSingle(10));
-    const std::string text = Contents("results/forest/TestForSumL.out");
+    const std::string text = test::FileText("results/forest/TestForSumL.out");
     EXPECT_NE(text.find("Total Riparian Width: 62.5 and total length: 100 and elevation: 300\n"), std::string::npos);
     EXPECT_NE(text.find("\tFall Angle SD: 12.25\n"), std::string::npos);
     EXPECT_EQ(text.find(','), text.find(", number years")) << "no decimal comma anywhere";

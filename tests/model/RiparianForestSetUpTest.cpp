@@ -9,8 +9,6 @@
 #include "io/TreeKillFile.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 namespace qb {
@@ -21,12 +19,6 @@ protected:
     RiparianForestSetUpTest() {
         std::filesystem::create_directories("results/stream");
         std::filesystem::create_directories("results/forest");
-    }
-    static std::string Contents(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
     }
     std::vector<std::string> MessageTexts() const {
         std::vector<std::string> texts;
@@ -343,7 +335,7 @@ TEST_F(ForestRunTest, SameRunInAFreshContextWritesTheSameFiles) {
         local.m_Reaches.push_back(std::move(made));
         local.m_UseForestModel = 1;
         ASSERT_TRUE(local.RunSingle(40));
-        std::vector<std::string> files = {Contents("results/forest/Test.tkf"), Contents("results/stream/Test.out")};
+        std::vector<std::string> files = {test::FileText("results/forest/Test.tkf"), test::FileText("results/stream/Test.out")};
         if (run == 0) {
             first = files;
             EXPECT_EQ(first[0].find("count= 0\n"), std::string::npos);

@@ -10,19 +10,10 @@
 #include "TestSupport.h"
 
 #include <algorithm>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 namespace qb {
 namespace {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class StreamReportsTest : public test::ModelTest {
 protected:
@@ -64,7 +55,7 @@ TEST_F(StreamReportsTest, SingleRunFileHoldsOnlyTheTable) {
 
     const std::string volume = FormatCell(FrustumVolume(20, 30, 10) + FrustumVolume(20, 30, 6));
     const std::string row = "           2           2" + volume + volume + "\n";
-    EXPECT_EQ(ReadFile("results/stream/Main 1.out"),
+    EXPECT_EQ(test::FileText("results/stream/Main 1.out"),
               "        Time     NuChLog     NuToLog     ChanVol     Tot_Vol\n"
               "           0" + row + "          10" + row + "          20" + row + "          25" + row);
     EXPECT_TRUE(sink.messages.empty());
@@ -79,7 +70,7 @@ TEST_F(StreamReportsTest, MonteCarloFileHoldsTheTableAndThreeBlocks) {
     doc->m_PrintInterval = 10;
     ASSERT_TRUE(doc->RunMonteCarlo(1, 15));
 
-    const std::string text = ReadFile("results/stream/A.out");
+    const std::string text = test::FileText("results/stream/A.out");
     const std::string stars(71, '*');
     const std::string table =
         "        Time   NuChLog:m   NuChLog:s   NuToLog:m   NuToLog:s   ChanVol:m   ChanVol:s   Tot_Vol:m   Tot_Vol:s\n";
@@ -255,7 +246,7 @@ TEST_F(StreamReportsTest, ReachesWithTheSameFileNameWriteSeparateFiles) {
         const Reach& reach = *doc->m_Reaches[i];
         EXPECT_EQ(ReachFileStem(reach), reaches[i].second);
         EXPECT_EQ(StreamResultPath(reach), "results/stream/" + reaches[i].second + ".out");
-        contents.insert(ReadFile(StreamResultPath(reach)));
+        contents.insert(test::FileText(StreamResultPath(reach)));
     }
     // Each file holds its own reach's table: the logs' volumes differ.
     EXPECT_EQ(contents.size(), reaches.size());

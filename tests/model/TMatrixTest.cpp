@@ -3,8 +3,6 @@
 #include "TestSupport.h"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 namespace qb {
 namespace {
@@ -129,10 +127,7 @@ TEST_F(TMatrixTest, WritesAHeaderAndOneLinePerRow) {
     for (std::uint32_t r = 0; r < 3; ++r) m.SetRow(rows[r], r, 2);
 
     EXPECT_EQ(m.WriteToFile("table.out"), 3u);
-    std::ifstream in("table.out", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(text.str(),
+    EXPECT_EQ(test::FileText("table.out"),
               "        Time     NuChLog\n"
               "           0          12\n"
               "          10        1235\n"
@@ -152,10 +147,7 @@ TEST_F(TMatrixTest, WriterIgnoresADecimalCommaLocale) {
     m.Set(0, 0, 0.5f);
     EXPECT_EQ(FormatCell(2.25f), "        2.25");
     ASSERT_EQ(m.WriteToFile("comma.out"), 1u);
-    std::ifstream in("comma.out", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(text.str(), "        NONE\n         0.5\n");
+    EXPECT_EQ(test::FileText("comma.out"), "        NONE\n         0.5\n");
 }
 
 TEST_F(TMatrixTest, UnwritableFileIsReportedAndWritesNothing) {

@@ -10,7 +10,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace qb::test {
 
@@ -31,6 +33,25 @@ protected:
     CollectingMessageSink sink;
     MemoryRunLog runLog;
 };
+
+// The whole content of a file, byte for byte ("" when it cannot be read).
+inline std::string FileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The lines of a text whose every line ends in CRLF (a CSV file); a text
+// that does not end so fails the test.
+inline std::vector<std::string> CrlfLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(text.substr(start, end - start));
+    EXPECT_EQ(start, text.size()) << "every line ends in CRLF";
+    return lines;
+}
 
 // A scratch directory that becomes the working directory for the object's
 // lifetime and is removed afterwards.

@@ -15,15 +15,6 @@
 namespace qb {
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-        lines.push_back(text.substr(start, end - start));
-    EXPECT_EQ(start, text.size()) << "every line ends in CRLF";
-    return lines;
-}
-
 std::vector<std::string> Split(const std::string& text) {
     std::vector<std::string> fields;
     std::string field;
@@ -53,7 +44,7 @@ protected:
 
     // The rows of the table after the header, which must all start with `prefix`.
     std::vector<TidyRow> Rows(const std::string& text, const std::string& prefix) {
-        const std::vector<std::string> lines = Lines(text);
+        const std::vector<std::string> lines = test::CrlfLines(text);
         EXPECT_EQ(lines.at(0), "run,iterations,reach,bank,zone,species,size_class,year,variable,unit,mean,sd");
         std::vector<TidyRow> rows;
         for (std::size_t i = 1; i < lines.size(); ++i) {

@@ -6,19 +6,9 @@
 
 #include "TestSupport.h"
 
-#include <sstream>
 
 namespace qb {
 namespace {
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-        lines.push_back(text.substr(start, end - start));
-    EXPECT_EQ(start, text.size()) << "every line ends in CRLF";
-    return lines;
-}
 
 class TidyStreamTableTest : public test::ModelTest {
 protected:
@@ -60,7 +50,7 @@ TEST(CsvWriter, QuotesAndNumbers) {
 
 TEST_F(TidyStreamTableTest, SingleRunRowsHoldTheRawValues) {
     ASSERT_TRUE(doc->RunSingle(10));
-    const auto lines = Lines(TidyStreamTable(*doc, false));
+    const auto lines = test::CrlfLines(TidyStreamTable(*doc, false));
     ASSERT_EQ(lines.size(), 1u + 2 * 4) << "header, 2 rows x 4 variables";
     EXPECT_EQ(lines[0], "run,iterations,reach,year,variable,unit,mean,sd");
     EXPECT_EQ(lines[1], "single,1,\"Upper, \"\"old\"\" reach\",0,NuChLog,pieces per reach,1,");
@@ -71,7 +61,7 @@ TEST_F(TidyStreamTableTest, SingleRunRowsHoldTheRawValues) {
 
 TEST_F(TidyStreamTableTest, MonteCarloRowsHoldMeansSdsAndSummaries) {
     ASSERT_TRUE(doc->RunMonteCarlo(2, 10));
-    const auto lines = Lines(TidyStreamTable(*doc, true));
+    const auto lines = test::CrlfLines(TidyStreamTable(*doc, true));
     // 2 rows x 4 variables, breakage and movement 2 rows each, 2 rows x 22 length values.
     ASSERT_EQ(lines.size(), 1u + 8 + 4 + 44);
     EXPECT_EQ(lines[1], "monte_carlo,2,\"Upper, \"\"old\"\" reach\",0,NuChLog,pieces per 100 m,2,0");

@@ -11,8 +11,6 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
-#include <sstream>
 
 namespace qb {
 namespace {
@@ -188,18 +186,14 @@ TEST_F(TreeAndLogFilesTest, WrittenTreeKillFilesReadBack) {
     for (const auto& tree : doc->m_InitialTrees) a.m_KilledTrees.push_back(std::make_unique<Tree>(*tree));
 
     ASSERT_EQ(WriteTreeKillFiles(*doc), 1);
-    std::ifstream in("results/forest/Empty.tkf", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(text.str().substr(0, 9), ";[trees]\n");
-    EXPECT_NE(text.str().find("\n\ncount= 0\n"), std::string::npos);
-    EXPECT_EQ(text.str().substr(text.str().size() - 10), "\ncount= 0\n");
+    const std::string text = test::FileText("results/forest/Empty.tkf");
+    EXPECT_EQ(text.substr(0, 9), ";[trees]\n");
+    EXPECT_NE(text.find("\n\ncount= 0\n"), std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - 10), "\ncount= 0\n");
 
-    std::ifstream written("results/forest/A.tkf", std::ios::binary);
-    std::stringstream lines;
-    lines << written.rdbuf();
-    EXPECT_NE(lines.str().find("\ncount= 3\n1=PSME, 1, 80.5, -4, 45.5, 3.5, 1, 7, 170.5, 25.5\n"), std::string::npos)
-        << lines.str();
+    const std::string lines = test::FileText("results/forest/A.tkf");
+    EXPECT_NE(lines.find("\ncount= 3\n1=PSME, 1, 80.5, -4, 45.5, 3.5, 1, 7, 170.5, 25.5\n"), std::string::npos)
+        << lines;
 
     const auto original = std::move(doc->m_InitialTrees);
     doc->m_InitialTrees.clear();
