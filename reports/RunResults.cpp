@@ -44,33 +44,37 @@ int CountActiveVariables(const CFenlowDoc& doc) {
     return active;
 }
 
-LogCounts GatherLogCounts(const CFenlowDoc& doc, const Reach& reach) {
+namespace {
+
+// One pass over the reach's logs in play. The channel volume is the part
+// inside the channel of every such log, a log bridging the channel included;
+// the channel count is of the logs `inChannel` says lie wholly inside it.
+template <typename InChannel>
+LogCounts CountLogs(const CFenlowDoc& doc, const Reach& reach, InChannel inChannel) {
     LogCounts counts;
     for (const auto& log : doc.m_RunLogs) {
         if (log->m_pReach != &reach || !log->m_InPlay) continue;
         ++counts.totalCount;
         counts.totalVolume += log->m_Volume;
-        // The channel volume is the part inside the channel of every log in
-        // play, a log bridging the channel included; the count is of the logs
-        // lying wholly inside it.
         counts.channelVolume += log->m_ChannelVolume;
-        if (LiesInChannel(*log)) ++counts.channelCount;
+        if (inChannel(*log)) ++counts.channelCount;
     }
     return counts;
 }
 
+}  // namespace
+
+LogCounts GatherLogCounts(const CFenlowDoc& doc, const Reach& reach) { return CountLogs(doc, reach, LiesInChannel); }
+
 ChangeRates GatherChangeRates(const CFenlowDoc& doc, Reach& reach) {
-    int channelCount = 0;
-    int totalCount = 0;
-    float channelVolume = 0.0f;
-    float totalVolume = 0.0f;
-    for (const auto& log : doc.m_RunLogs) {
-        if (log->m_pReach != &reach || !log->m_InPlay) continue;
-        ++totalCount;
-        totalVolume += log->m_Volume;
-        channelVolume += log->m_ChannelVolume;
-        if (log->m_BaseOutLength == 0.0f && log->m_TopOutLength == 0.0f) ++channelCount;
-    }
+    // The rates count a log in the channel only when both out lengths are 0.
+    const LogCounts counts = CountLogs(doc, reach, [](const Log& log) {
+        return log.m_BaseOutLength == 0.0f && log.m_TopOutLength == 0.0f;
+    });
+    const int channelCount = counts.channelCount;
+    const int totalCount = counts.totalCount;
+    const float channelVolume = counts.channelVolume;
+    const float totalVolume = counts.totalVolume;
     const int interval = doc.m_PrintInterval;
     ChangeRates rates;
     rates.channelCount = RateOfChange(static_cast<float>(channelCount),
