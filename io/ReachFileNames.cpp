@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include <set>
+#include <vector>
 
 namespace qb {
 
@@ -26,12 +27,17 @@ std::string Folded(const std::string& name) {
 void AssignReachFileStems(CFenlowDoc& doc) {
     // Every name a reach gives by itself: a suffixed stem never takes one, so
     // a later reach keeps its own name.
+    std::vector<std::string> safeNames;
     std::set<std::string> ownNames;
-    for (const auto& reach : doc.m_Reaches) ownNames.insert(Folded(SafeFileName(reach->m_Name)));
+    for (const auto& reach : doc.m_Reaches) {
+        safeNames.push_back(SafeFileName(reach->m_Name));
+        ownNames.insert(Folded(safeNames.back()));
+    }
 
     std::set<std::string> taken;
-    for (const auto& reach : doc.m_Reaches) {
-        const std::string safe = SafeFileName(reach->m_Name);
+    for (std::size_t i = 0; i < doc.m_Reaches.size(); ++i) {
+        Reach* reach = doc.m_Reaches[i].get();
+        const std::string& safe = safeNames[i];
         if (taken.insert(Folded(safe)).second) {
             reach->m_FileStem = safe;
             continue;
