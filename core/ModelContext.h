@@ -43,8 +43,19 @@ struct ModelContext {
     RunLog* runLog;         // never null
 };
 
+namespace detail {
+// The context a scope made active on this thread; null for the process-wide one.
+extern thread_local constinit ModelContext* activeContext;
+// The process-wide context, made before main runs (no static object of the
+// model reaches the context while it is being made).
+extern ModelContext processContext;
+}  // namespace detail
+
 // The active context (the process-wide one unless a scope replaced it).
-ModelContext& Context();
+inline ModelContext& Context() {
+    ModelContext* active = detail::activeContext;
+    return active != nullptr ? *active : detail::processContext;
+}
 
 inline CFenlowDoc* CurrentDocument() { return Context().currentDocument; }
 inline BasinWideValues& BasinWide() { return Context().basin; }
