@@ -232,7 +232,7 @@ bool CFenlowDoc::AnnualLoop(int years) {
             m_PrintRow = PrintRowOfYear(year, m_PrintInterval);
         }
 
-        for (const auto& reach : m_Reaches) UpdateJamDensity(*this, *reach);
+        UpdateJamDensities(*this);
         SelectYearFlow(*this, year);
         if (m_UseForestModel == 1) StepForests(*this, year);
 
