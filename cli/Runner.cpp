@@ -6,6 +6,7 @@
 #include "cli/RunSummary.h"
 #include "core/FenlowDoc.h"
 #include "core/ModelContext.h"
+#include "core/PerIterationRun.h"
 #include "io/BasinFile.h"
 #include "io/RunRecord.h"
 #include "io/RunSetup.h"
@@ -20,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include <unistd.h>
@@ -90,6 +92,10 @@ int RunQuillbrook(const RunnerOptions& options) {
     if (opened && options.scenario) scenario = ReadScenarioFile(*options.scenario, doc, run);
     const bool scenarioOk = !options.scenario || scenario.applied;
     if (scenarioOk) ApplySettings(options, doc, run);
+    if (const std::optional<std::string> problem = StreamOptionsProblem(options, run)) {
+        std::fprintf(stderr, "quillbrook-run: %s\n", problem->c_str());
+        return kExitUsage;
+    }
     if (options.check) {
         PrintInventory(stdout, doc, messages.messages, runLog.lines.size());
         return opened && !messages.SawError() ? kExitSuccess : kExitFailure;
@@ -120,7 +126,11 @@ int RunQuillbrook(const RunnerOptions& options) {
         runLog.progress = &progress;
     }
     const bool monteCarlo = run.monteCarlo != 0;
+    record.threads = RunThreads(options, run);
+    std::optional<PerIterationRunScope> perIteration;
+    if (run.perIterationStreams == 1) perIteration.emplace(doc, PerIterationPlan{options.basin, *settings, run.seed, record.threads});
     bool written = monteCarlo ? doc.RunMonteCarlo(run.iterations, doc.m_Years) : doc.RunSingle(doc.m_Years);
+    perIteration.reset();
     progress.Finish();
     doc.SetProgress(nullptr);
     messages.progress = nullptr;

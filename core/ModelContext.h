@@ -39,6 +39,9 @@ struct ModelContext {
     BasinWideValues basin;
     IdCounters ids;
     RandomStreams random;
+    // With per-iteration streams, the set the run's flows and growth index
+    // are drawn from (not owned); null: they come from `random`.
+    RandomStreams* runStreams = nullptr;
     MessageSink* messages;  // never null
     RunLog* runLog;         // never null
 };
@@ -61,6 +64,11 @@ inline CFenlowDoc* CurrentDocument() { return Context().currentDocument; }
 inline BasinWideValues& BasinWide() { return Context().basin; }
 inline IdCounters& Ids() { return Context().ids; }
 inline RandomStreams& Random() { return Context().random; }
+// The set of the run-wide draws: the flows and the growth index.
+inline RandomStreams& RunRandom() {
+    ModelContext& context = Context();
+    return context.runStreams != nullptr ? *context.runStreams : context.random;
+}
 inline MessageSink& Messages() { return *Context().messages; }
 inline RunLog& TheRunLog() { return *Context().runLog; }
 

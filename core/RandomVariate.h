@@ -40,6 +40,9 @@ public:
 
     // The raw generator: advances the state and returns state / modulus, in (0, 1).
     double Next();
+    // Starts the stream again from `seed` (1..2^31-2), as construction with
+    // that seed would (a Normal's two uniforms and a LogNormal's normal too).
+    virtual void Restart(std::int32_t seed) { m_State = seed; }
 
     std::int32_t State() const { return m_State; }
     std::int32_t Multiplier() const { return m_Multiplier; }
@@ -65,6 +68,8 @@ public:
 
     double Lower() const { return m_Lower; }
     double Upper() const { return m_Upper; }
+    // Takes the other stream's state (its parameters stay).
+    void CopyState(const Uniform& other) { m_State = other.m_State; }
 
 private:
     double m_Lower;
@@ -79,6 +84,16 @@ public:
 
     void SetMean(double mean) { m_Mean = mean; }
     void SetStdDev(double sd);
+    void Restart(std::int32_t seed) override {
+        m_State = seed;
+        m_First.Restart(seed);
+        m_Second.Restart(seed);
+    }
+    void CopyState(const Normal& other) {
+        m_State = other.m_State;
+        m_First.CopyState(other.m_First);
+        m_Second.CopyState(other.m_Second);
+    }
     double Mean() const { return m_Mean; }
     double StdDev() const { return m_StdDev; }
 
@@ -94,6 +109,14 @@ public:
     // mean and sd are those of the log-normal value itself.
     LogNormal(VariateShared& shared, double mean, double sd, int seed);
     double Draw() override;  // exp of a draw of the underlying normal
+    void Restart(std::int32_t seed) override {
+        m_State = seed;
+        m_Normal.Restart(seed);
+    }
+    void CopyState(const LogNormal& other) {
+        m_State = other.m_State;
+        m_Normal.CopyState(other.m_Normal);
+    }
 
     double Mean() const { return m_Mean; }
     double StdDev() const { return m_StdDev; }

@@ -29,6 +29,8 @@ struct RunRecord {
     std::vector<RecordedInput> inputFiles;  // every input file read, each once, as the readers opened it
     std::chrono::system_clock::time_point started;
     double elapsedSeconds = 0.0;           // s: wall-clock time of the run
+    int threads = 1;                       // worker threads of the iterations
+    int ranks = 1;                         // processes of the run
 };
 
 // The document's input files, each once in the order first read, with the
