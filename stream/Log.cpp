@@ -21,7 +21,7 @@ Log::Log(const Tree& tree, int year)
       m_SpeciesName(tree.m_pSpecies ? tree.m_pSpecies->Acronym : std::string()),
       m_Length(tree.m_LogHeight),
       m_TopDia(BasinWide().MinTopDiameter),
-      // In double, as the tree's own base diameter (taper x height) is.
+      // 1.37 in double, as the tree's own taper DBH / (height - 1.37) uses it.
       m_BaseDia(static_cast<float>(tree.m_DBH + 1.37 * tree.m_Taper)),
       m_Taper(tree.m_Taper),
       m_YrRecruited(year),

@@ -214,8 +214,8 @@ TEST_F(LogTest, MadeFromAFallenTree) {
     EXPECT_FLOAT_EQ(log.m_TopDia, 10.0f);
     EXPECT_FLOAT_EQ(log.m_BaseDia, 50.0f + 1.37f * 1.5f);
 
-    // The base diameter DBH + 1.37 x taper is summed in double, as the
-    // tree's own base diameter is: in float it comes out one step higher.
+    // The base diameter DBH + 1.37 x taper is formed in double, 1.37 a double
+    // as in the tree's own taper: in float it comes out one step higher.
     tree.m_DBH = 21.5f;
     tree.m_Taper = 1.8119192f;
     EXPECT_EQ(Log(tree, 17).m_BaseDia, 23.982328f);
