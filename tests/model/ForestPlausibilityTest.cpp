@@ -234,9 +234,8 @@ TEST_F(ForestPlausibilityTest, ChannelWoodOfTheBareForest) {
                 budget.m_Recruited, budget.m_Decayed, budget.m_Trimmed, budget.m_Discarded, budget.m_OutOfChannel,
                 budget.m_Exported);
 
-    // Most recruited wood leaves play as pieces of broken logs lying wholly
-    // outside the narrow channel, then by decay; little is carried out. The
-    // mean stays below the surveys' range, so only their upper bound is held.
+    // Decay and breakage keep the mean below the surveys' range (the data
+    // note in examples/ gives the figures), so only their upper bound is held.
     ExpectWithin("pieces per 100 m", meanPieces, 1.0, 200.0);
     ExpectWithin("m3 per 100 m", meanVolume, 1.0, 85.0);
     ExpectWithin("share of recruited trees from within 20 m of the bank", share, 0.7, 1.0);
