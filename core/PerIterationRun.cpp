@@ -62,6 +62,7 @@ RunDraws GatherRunDraws(const CFenlowDoc& doc) {
     draws.growthIndex = doc.m_TgiByYear;
     for (const auto& species : doc.m_SpeciesList) draws.degreeDayFactors.push_back(species->DegreeDayFactors);
     draws.inputDigests = doc.m_InputFileDigests;
+    draws.maxLogsInPlay = doc.m_MaxLogsInPlay;
     return draws;
 }
 
@@ -136,6 +137,8 @@ IterationValues RunIteration(const PerIterationPlan& plan, const RunDraws& draws
     doc->SetUpWorkerIteration(iterations, years, draws.flows, draws.growthIndex, draws.degreeDayFactors);
     sink.messages.clear();
     log.calls.clear();
+
+    doc->m_MaxLogsInPlay = draws.maxLogsInPlay;
 
     YearProgress progress(yearReached);
     doc->SetProgress(&progress);

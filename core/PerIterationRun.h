@@ -48,6 +48,7 @@ struct RunDraws {
     std::vector<float> growthIndex;                   // m_TgiByYear
     std::vector<std::vector<float>> degreeDayFactors;  // each species's, in list order
     std::map<std::string, std::string> inputDigests;  // the run's input files as it read them
+    std::size_t maxLogsInPlay = 0;                    // the document's limit of logs in play
 };
 RunDraws GatherRunDraws(const CFenlowDoc& doc);
 

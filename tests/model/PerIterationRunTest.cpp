@@ -111,6 +111,32 @@ TEST_F(PerIterationRunTest, TheModelsStreamsGoOnAsBeforeTheRun) {
     EXPECT_EQ(Run(2, 1), first);
 }
 
+// Iterations that outgrow the logs in play stop the run at the lowest of
+// them, with its message alone, whatever the threads.
+TEST_F(PerIterationRunTest, TheLowestStoppedIterationStopsTheRunAtAnyThreads) {
+    doc->m_MaxLogsInPlay = 400;
+    std::vector<std::vector<Message>> messages;
+    for (const int threads : {1, 3, 6}) {
+        sink.messages.clear();
+        plan.threads = threads;
+        std::set<int> folded;
+        {
+            PerIterationRunScope perIteration(*doc, plan);
+            perIteration.Runner().beforeFold = [&folded](const IterationValues& values) { folded.insert(values.iteration); };
+            EXPECT_FALSE(doc->RunMonteCarlo(8, kYears));
+        }
+        EXPECT_TRUE(doc->m_RunStopped);
+        ASSERT_FALSE(sink.messages.empty());
+        EXPECT_EQ(sink.messages.back().caption, "Run Stopped");
+        EXPECT_EQ(folded.size(), static_cast<std::size_t>(*folded.rbegin() + 1)) << "folded in order up to the stop";
+        messages.push_back(sink.messages);
+    }
+    for (std::size_t k = 1; k < messages.size(); ++k) {
+        ASSERT_EQ(messages[k].size(), messages[0].size());
+        for (std::size_t m = 0; m < messages[0].size(); ++m) EXPECT_EQ(messages[k][m].text, messages[0][m].text);
+    }
+}
+
 TEST(StreamSeeds, MixedSeedsLieInRangeAndKeepSharedSeedsShared) {
     std::set<std::int32_t> seen;
     for (const std::int32_t runSeed : {kLeastStreamSeed, 7, kDefaultStreamSeed, kGreatestStreamSeed}) {
