@@ -206,77 +206,102 @@ bool FoldIteration(CFenlowDoc& doc, IterationValues& values, std::vector<Message
     return true;
 }
 
+IterationPool::IterationPool(const PerIterationPlan& plan, RunDraws draws, int iterations, int years)
+    : m_Plan(plan), m_Draws(std::move(draws)), m_Iterations(iterations), m_Years(years),
+      m_Next(plan.rank), m_YearReached(static_cast<std::size_t>(std::max(iterations, 0)), 0) {
+    const int ranks = std::max(plan.ranks, 1);
+    const int local = iterations > plan.rank ? (iterations - plan.rank + ranks - 1) / ranks : 0;
+    const int threads = std::clamp(plan.threads, 1, std::max(1, std::min(local, 1024)));
+    // Iterations run ahead of the one taken next by at most this many.
+    m_Window = 2 * threads * ranks;
+    if (local == 0) return;
+    m_Workers.reserve(static_cast<std::size_t>(threads));
+    for (int t = 0; t < threads; ++t) m_Workers.emplace_back([this] { Work(); });
+}
+
+IterationPool::~IterationPool() {
+    {
+        std::lock_guard lock(m_Mutex);
+        m_Cancel = true;
+    }
+    m_Changed.notify_all();
+    for (std::thread& worker : m_Workers) worker.join();
+}
+
+void IterationPool::Work() {
+    const int ranks = std::max(m_Plan.ranks, 1);
+    for (;;) {
+        int i = 0;
+        {
+            std::unique_lock lock(m_Mutex);
+            m_Changed.wait(lock, [&] { return m_Cancel || m_Next >= m_Iterations || m_Next < m_Taken + m_Window; });
+            if (m_Cancel || m_Next >= m_Iterations) return;
+            i = m_Next;
+            m_Next += ranks;
+        }
+        IterationValues values;
+        try {
+            values = RunIteration(m_Plan, m_Draws, m_Iterations, m_Years, i, &m_YearReached[static_cast<std::size_t>(i)]);
+        } catch (const std::exception& error) {
+            values = Failed(i, fmt::format("Iteration {} could not be run: {}", i, error.what()));
+        }
+        {
+            std::lock_guard lock(m_Mutex);
+            m_Done.emplace(i, std::move(values));
+        }
+        m_Changed.notify_all();
+    }
+}
+
+IterationValues IterationPool::Take(int iteration, RunProgress* progress) {
+    IterationValues values;
+    {
+        std::unique_lock lock(m_Mutex);
+        while (m_Done.find(iteration) == m_Done.end()) {
+            m_Changed.wait_for(lock, std::chrono::milliseconds(100));
+            if (progress != nullptr && m_Done.find(iteration) == m_Done.end()) {
+                const int year =
+                    std::atomic_ref<int>(m_YearReached[static_cast<std::size_t>(iteration)]).load(std::memory_order_relaxed);
+                lock.unlock();
+                progress->OnYear(iteration, m_Iterations, year, m_Years);
+                lock.lock();
+            }
+        }
+        values = std::move(m_Done.at(iteration));
+        m_Done.erase(iteration);
+        m_Taken = iteration + 1;
+    }
+    m_Changed.notify_all();
+    return values;
+}
+
+void IterationPool::Stop() {
+    {
+        std::lock_guard lock(m_Mutex);
+        m_Cancel = true;
+    }
+    m_Changed.notify_all();
+}
+
 bool PerIterationRunner::RunIterations(CFenlowDoc& doc, int iterations, int years) {
     if (iterations <= 0) return true;
-    const RunDraws draws = GatherRunDraws(doc);
-    const int threads = std::clamp(m_Plan.threads, 1, std::min(iterations, 1024));
-    // Iterations run ahead of the fold by at most this many.
-    const int window = 2 * threads;
-
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::map<int, IterationValues> done;  // finished, not yet folded
-    int next = 0;                         // next iteration to start
-    int folded = 0;                       // iterations folded so far
-    bool cancel = false;
-    std::vector<int> yearReached(static_cast<std::size_t>(iterations), 0);
-
-    const auto work = [&] {
-        for (;;) {
-            int i = 0;
-            {
-                std::unique_lock lock(mutex);
-                changed.wait(lock, [&] { return cancel || next >= iterations || next < folded + window; });
-                if (cancel || next >= iterations) return;
-                i = next++;
-            }
-            IterationValues values;
-            try {
-                values = RunIteration(m_Plan, draws, iterations, years, i, &yearReached[static_cast<std::size_t>(i)]);
-            } catch (const std::exception& error) {
-                values = Failed(i, fmt::format("Iteration {} could not be run: {}", i, error.what()));
-            }
-            {
-                std::lock_guard lock(mutex);
-                done.emplace(i, std::move(values));
-            }
-            changed.notify_all();
-        }
-    };
-    std::vector<std::thread> workers;
-    workers.reserve(static_cast<std::size_t>(threads));
-    for (int t = 0; t < threads; ++t) workers.emplace_back(work);
-
+    const int ranks = std::max(m_Plan.ranks, 1);
+    IterationPool pool(m_Plan, GatherRunDraws(doc), iterations, years);
     std::vector<Message> shown;
     bool ok = true;
-    for (int i = 0; i < iterations && ok; ++i) {
-        IterationValues values;
-        {
-            std::unique_lock lock(mutex);
-            while (done.find(i) == done.end()) {
-                changed.wait_for(lock, std::chrono::milliseconds(100));
-                if (doc.Progress() != nullptr && done.find(i) == done.end()) {
-                    const int year = std::atomic_ref<int>(yearReached[static_cast<std::size_t>(i)]).load(
-                        std::memory_order_relaxed);
-                    lock.unlock();
-                    doc.Progress()->OnYear(i, iterations, year, years);
-                    lock.lock();
-                }
-            }
-            values = std::move(done.at(i));
-            done.erase(i);
-        }
+    for (int i = 0; i < iterations; ++i) {
+        const bool local = i % ranks == m_Plan.rank;
+        if (!ok && local) continue;
+        IterationValues values = local ? pool.Take(i, doc.Progress()) : fetchRemote(i);
+        if (!ok) continue;  // after a stop, what other processes still send is taken and dropped
         if (beforeFold) beforeFold(values);
         ok = FoldIteration(doc, values, shown);
-        {
-            std::lock_guard lock(mutex);
-            folded = i + 1;
-            if (!ok) cancel = true;
+        if (!ok) {
+            pool.Stop();
+            if (ranks == 1) break;
         }
-        changed.notify_all();
         if (doc.Progress() != nullptr) doc.Progress()->OnYear(i, iterations, years, years);
     }
-    for (std::thread& worker : workers) worker.join();
     return ok;
 }
 

@@ -21,16 +21,20 @@
 #include "core/SummaryTable.h"
 #include "reports/DataObj.h"
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace qb {
 
 class CFenlowDoc;
+class RunProgress;
 class TMatrix;
 struct RandomStreams;
 
@@ -40,6 +44,8 @@ struct PerIterationPlan {
     std::string settings;   // scenario text of the settings in force before the run
     std::int32_t seed = kDefaultStreamSeed;
     int threads = 1;        // worker threads, 1..1024
+    int ranks = 1;          // processes sharing the run's iterations
+    int rank = 0;           // this process: it runs iterations rank, rank + ranks, ...
 };
 
 // What the run's document hands every iteration: drawn once per run.
@@ -84,6 +90,41 @@ IterationValues RunIteration(const PerIterationPlan& plan, const RunDraws& draws
 // with m_RunStopped set, for an iteration that stopped.
 bool FoldIteration(CFenlowDoc& doc, IterationValues& values, std::vector<Message>& shown);
 
+// This process's iterations of a run (plan.rank, plan.rank + plan.ranks,
+// ...) on the plan's worker threads, taken in iteration order by the thread
+// that made the pool; a worker starts an iteration only while it is fewer
+// than twice the threads' iterations ahead of the one taken next.
+class IterationPool {
+public:
+    IterationPool(const PerIterationPlan& plan, RunDraws draws, int iterations, int years);
+    ~IterationPool();
+    IterationPool(const IterationPool&) = delete;
+    IterationPool& operator=(const IterationPool&) = delete;
+
+    // Waits for one of this process's iterations, reporting the progress of
+    // the iteration awaited to `progress` (may be null) meanwhile.
+    IterationValues Take(int iteration, RunProgress* progress);
+    // No iteration starts after this.
+    void Stop();
+
+private:
+    void Work();
+
+    PerIterationPlan m_Plan;
+    RunDraws m_Draws;
+    int m_Iterations;
+    int m_Years;
+    int m_Window = 2;
+    std::mutex m_Mutex;
+    std::condition_variable m_Changed;
+    std::map<int, IterationValues> m_Done;  // finished, not yet taken
+    int m_Next;                             // next iteration to start
+    int m_Taken = 0;                        // iterations before this one are taken
+    bool m_Cancel = false;
+    std::vector<int> m_YearReached;         // per iteration: its year, for the progress
+    std::vector<std::thread> m_Workers;
+};
+
 class PerIterationRunner final : public IterationRunner {
 public:
     explicit PerIterationRunner(PerIterationPlan plan) : m_Plan(std::move(plan)) {}
@@ -91,6 +132,9 @@ public:
 
     // Called by the run's thread with each iteration just before it is folded (tests).
     std::function<void(const IterationValues&)> beforeFold;
+    // The values of an iteration another process ran (plan.ranks > 1), in
+    // iteration order; every one is asked for, even after the run stopped.
+    std::function<IterationValues(int)> fetchRemote;
 
 private:
     PerIterationPlan m_Plan;

@@ -37,6 +37,7 @@ RandomVariate::RandomVariate(VariateShared& shared, int kind, int seed, std::str
       m_Label(std::move(label)) {}
 
 double RandomVariate::Next() {
+    ++m_Draws;
     // The product needs 62 bits: form it exactly in 64-bit integers.
     const std::int64_t product = static_cast<std::int64_t>(m_Multiplier) * m_State;
     if (product >= 0) {

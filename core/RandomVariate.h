@@ -45,6 +45,9 @@ public:
     virtual void Restart(std::int32_t seed) { m_State = seed; }
 
     std::int32_t State() const { return m_State; }
+    // Values the raw generator gave since construction (a Normal's and a
+    // LogNormal's come from their uniforms).
+    std::uint64_t Draws() const { return m_Draws; }
     std::int32_t Multiplier() const { return m_Multiplier; }
     const std::string& Label() const { return m_Label; }
     const std::string& Name() const { return m_Name; }
@@ -57,6 +60,7 @@ protected:
     std::string m_Label;           // "-" for every instance of the model
     std::string m_Name;            // "Uniform", "Normal" or "LogNormal"
     std::string m_ParameterNames[2];
+    std::uint64_t m_Draws = 0;
 };
 
 class Uniform final : public RandomVariate {
@@ -96,6 +100,8 @@ public:
     }
     double Mean() const { return m_Mean; }
     double StdDev() const { return m_StdDev; }
+    // Values each of its two uniforms gave (they are drawn in pairs).
+    std::uint64_t UniformDraws() const { return m_First.Draws(); }
 
 private:
     Uniform m_First;   // kind 1, from the Normal's seed
@@ -123,6 +129,7 @@ public:
     double Mu() const { return m_Mu; }
     double SigmaSquared() const { return m_SigmaSquared; }
     double Sigma() const { return m_Sigma; }
+    std::uint64_t UniformDraws() const { return m_Normal.UniformDraws(); }
 
 private:
     double m_Mean;
