@@ -1,6 +1,7 @@
 #include "cli/Runner.h"
 
 #include "cli/BasinInventory.h"
+#include "cli/ClusterRun.h"
 #include "cli/ConsoleSinks.h"
 #include "cli/ProgressBar.h"
 #include "cli/RunSummary.h"
@@ -68,7 +69,11 @@ bool MakeResultFolders(bool tidy) {
 int RunQuillbrook(const RunnerOptions& options) {
     RecordingStderrSink messages;
     EchoRunLog runLog;
-    SinkScope sinks(messages, runLog);
+    // Of the processes of a cluster run, process 0 alone speaks.
+    const Cluster& cluster = TheCluster();
+    CollectingMessageSink silent;
+    if (cluster.rank > 0) runLog.echo = false;
+    SinkScope sinks(cluster.rank > 0 ? static_cast<MessageSink&>(silent) : messages, runLog);
 
     // The working directory must be set before the document is constructed:
     // the species files load from it at construction.
@@ -92,8 +97,10 @@ int RunQuillbrook(const RunnerOptions& options) {
     if (opened && options.scenario) scenario = ReadScenarioFile(*options.scenario, doc, run);
     const bool scenarioOk = !options.scenario || scenario.applied;
     if (scenarioOk) ApplySettings(options, doc, run);
-    if (const std::optional<std::string> problem = StreamOptionsProblem(options, run)) {
-        std::fprintf(stderr, "quillbrook-run: %s\n", problem->c_str());
+    std::optional<std::string> problem = StreamOptionsProblem(options, run);
+    if (!problem) problem = ClusterProblem(options, run, LauncherRanks(), BuiltWithMpi(), cluster.size);
+    if (problem) {
+        if (cluster.rank == 0) std::fprintf(stderr, "quillbrook-run: %s\n", problem->c_str());
         return kExitUsage;
     }
     if (options.check) {
@@ -108,6 +115,9 @@ int RunQuillbrook(const RunnerOptions& options) {
     const std::optional<std::string> settings = ScenarioText(doc, run);
     if (!settings) return kExitFailure;
     if (options.writeScenario) return WriteScenarioFile(*options.writeScenario, *settings) ? kExitSuccess : kExitFailure;
+    if (!InputsAgree(doc)) return kExitFailure;
+    const PerIterationPlan plan{options.basin, *settings, run.seed, RunThreads(options, run), cluster.size, cluster.rank};
+    if (cluster.rank > 0) return RunRemoteIterations(doc, run, plan);
     if (!MakeResultFolders(options.tidy)) return kExitFailure;
 
     RunRecord record;
@@ -126,9 +136,11 @@ int RunQuillbrook(const RunnerOptions& options) {
         runLog.progress = &progress;
     }
     const bool monteCarlo = run.monteCarlo != 0;
-    record.threads = RunThreads(options, run);
+    record.threads = plan.threads;
+    record.ranks = plan.ranks;
     std::optional<PerIterationRunScope> perIteration;
-    if (run.perIterationStreams == 1) perIteration.emplace(doc, PerIterationPlan{options.basin, *settings, run.seed, record.threads});
+    if (run.perIterationStreams == 1) perIteration.emplace(doc, plan);
+    if (perIteration && plan.ranks > 1) TakeRemoteIterations(perIteration->Runner());
     bool written = monteCarlo ? doc.RunMonteCarlo(run.iterations, doc.m_Years) : doc.RunSingle(doc.m_Years);
     perIteration.reset();
     progress.Finish();

@@ -20,6 +20,7 @@
 #include "core/StreamSeeds.h"
 #include "core/SummaryTable.h"
 #include "reports/DataObj.h"
+#include "reports/TMatrix.h"
 
 #include <condition_variable>
 #include <cstdint>

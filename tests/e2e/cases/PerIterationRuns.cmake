@@ -47,3 +47,35 @@ quillbrook_e2e(NAME sequential_over_scenario_refuses_threads EXIT 2
     ARGS --scenario per-iteration.toml --streams sequential --threads 2
     FIXTURE ${QUILLBROOK_EXAMPLES_DIR}/cedar-fork ${CMAKE_CURRENT_LIST_DIR}/../../data/per-iteration
     STDERR "--threads 2 needs --streams per-iteration")
+
+# Cluster runs on MPI (a build with QUILLBROOK_MPI): 2 and 3 processes give
+# the bytes of 4 threads; a run that cannot be split is a usage error.
+if(QUILLBROOK_MPI AND MPIEXEC_EXECUTABLE)
+    set(quillbrook_lsan ${CMAKE_CURRENT_LIST_DIR}/../openmpi-lsan.supp)
+    string(REPLACE ";" "\\;" mpi_args
+        "--scenario;managed.toml;--iterations;5;--years;15;--streams;per-iteration;--tidy")
+    add_test(NAME e2e.mpi_2_and_3_processes_same_as_4_threads
+        COMMAND ${CMAKE_COMMAND}
+            -DPROGRAM=$<TARGET_FILE:quillbrook-run>
+            -DMPIEXEC=${MPIEXEC_EXECUTABLE}
+            -DSUPPRESSIONS=${quillbrook_lsan}
+            -DFIXTURE=${QUILLBROOK_EXAMPLES_DIR}/cedar-fork
+            -DWORKDIR=${CMAKE_CURRENT_BINARY_DIR}/e2e/mpi_2_and_3_processes
+            -DARGS=${mpi_args}
+            -P ${CMAKE_CURRENT_LIST_DIR}/../CompareMpiRuns.cmake)
+    foreach(usage
+            "sequential|--iterations 2 --years 2|needs --streams per-iteration"
+            "single|--streams per-iteration --years 2|single run cannot be split")
+        string(REPLACE "|" ";" parts "${usage}")
+        list(GET parts 0 name)
+        list(GET parts 1 args)
+        list(GET parts 2 expect)
+        separate_arguments(args)
+        add_test(NAME e2e.mpi_2_processes_${name}_is_a_usage_error
+            COMMAND ${MPIEXEC_EXECUTABLE} --allow-run-as-root --oversubscribe -n 2 $<TARGET_FILE:quillbrook-run>
+                ${args} --quiet)
+        set_tests_properties(e2e.mpi_2_processes_${name}_is_a_usage_error PROPERTIES
+            PASS_REGULAR_EXPRESSION "${expect}"
+            ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0;LSAN_OPTIONS=suppressions=${quillbrook_lsan}:print_suppressions=0")
+    endforeach()
+endif()
