@@ -4,6 +4,7 @@
 #include "ui/results/GraphText.h"
 
 #include <QPainter>
+#include <QPaintEngine>
 #include <QPaintEvent>
 
 #include <cmath>
@@ -91,6 +92,19 @@ void Graph::SetLabel(int index, const QString& text) {
     m_Labels[index].text = text;
 }
 
+void Graph::SetMarkers(int index, bool on) {
+    if (index < 0 || index >= SeriesCount()) return;
+    unsigned& style = m_Series[static_cast<std::size_t>(index)]->style;
+    style = on ? style | kSeriesMarkers : style & ~kSeriesMarkers;
+}
+
+void Graph::SetBand(int index, std::uint32_t sdColumn) {
+    if (index < 0 || index >= SeriesCount()) return;
+    GraphSeries& series = *m_Series[static_cast<std::size_t>(index)];
+    series.band = true;
+    series.sdColumn = sdColumn;
+}
+
 const GraphSeries& Graph::Series(int index) const { return *m_Series.at(static_cast<std::size_t>(index)); }
 
 QColor Graph::SeriesColour(int n) { return QColor::fromRgb(kSeriesColours[static_cast<unsigned>(n) % 16u]); }
@@ -118,6 +132,7 @@ void Graph::paintEvent(QPaintEvent*) {
 }
 
 void Graph::PaintGraph(QPainter& painter, QSize device) {
+    m_PaintingOnDevice = painter.device() != this;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
@@ -173,6 +188,24 @@ void Graph::DrawFrame(QPainter& painter, const GraphMapping& map) {
     painter.drawLine(left, bottom, left, top);
     painter.drawLine(left, top, right, top);
     const QColor silver(0xC0, 0xC0, 0xC0);
+    if (painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::SVG) {
+        // A vector picture gets the same look from two dashed lines instead
+        // of a shape per pixel: white, with silver on every odd pixel.
+        painter.setPen(PixelPen(Qt::white));
+        painter.drawLine(right, top, right, bottom - 1);
+        painter.drawLine(right, bottom, left, bottom);
+        QPen dashes = PixelPen(silver, Qt::CustomDashLine);
+        dashes.setCapStyle(Qt::FlatCap);
+        dashes.setDashPattern({1.0, 1.0});
+        dashes.setDashOffset(top % 2 != 0 ? 0.0 : 1.0);
+        painter.setPen(dashes);
+        painter.drawLine(QPointF(right + 0.5, top), QPointF(right + 0.5, bottom));
+        dashes.setDashOffset(left % 2 != 0 ? 0.0 : 1.0);
+        painter.setPen(dashes);
+        painter.drawLine(QPointF(left, bottom + 0.5), QPointF(right + 1, bottom + 0.5));
+        painter.setPen(PixelPen(Qt::black));
+        return;
+    }
     for (int y = top; y < bottom; ++y) {
         painter.setPen(PixelPen(y % 2 != 0 ? silver : QColor(Qt::white)));
         painter.drawPoint(right, y);
@@ -185,7 +218,7 @@ void Graph::DrawFrame(QPainter& painter, const GraphMapping& map) {
 }
 
 void Graph::AutoScale(std::uint32_t points) {
-    if (points <= 1) return;
+    if (points == 0 || (points == 1 && !m_ScaleSinglePoint)) return;
     float minimum = 0.0f, maximum = 0.0f;
     if (m_XMatrix) {
         m_XMatrix->GetColumnRange(m_XColumn, 0, minimum, maximum);
@@ -198,6 +231,15 @@ void Graph::AutoScale(std::uint32_t points) {
         series->matrix->GetColumnRange(series->column, 0, minimum, maximum);
         if (minimum < m_YMin) m_YMin = minimum;
         if (maximum > m_YMax) m_YMax = maximum;
+        if (series->band) {
+            const TMatrix& table = *series->matrix;
+            for (std::uint32_t row = 0; row < table.RowCount(); ++row) {
+                const float mean = table.Get(row, series->column);
+                const float sd = table.Get(row, series->sdColumn);
+                if (mean - sd < m_YMin) m_YMin = mean - sd;
+                if (mean + sd > m_YMax) m_YMax = mean + sd;
+            }
+        }
     }
     if (m_XMax - m_XMin < 0.001f) m_XMin -= 1.0f, m_XMax += 1.0f;
     if (m_YMax - m_YMin < 0.001f) m_YMin -= 1.0f, m_YMax += 1.0f;

@@ -44,7 +44,12 @@ struct GraphSeries {
     unsigned style = 0;                // bit 0 line, bit 1 markers, bits 2-5 pen style, bits 6-9 marker kind
     int penWidth = 1;
     int markerInterval = 1;
+    bool band = false;                 // draws a band of mean +/- the SD column under the line
+    std::uint32_t sdColumn = 0;        // the SD column of the band
 };
+
+inline constexpr unsigned kSeriesLine = 1u;     // style bit: draw the line
+inline constexpr unsigned kSeriesMarkers = 2u;  // style bit: draw a marker at every point
 
 // Logical units to device pixels: window extent (1280, -1280), viewport
 // extent the device size, viewport origin at the bottom-left corner.
@@ -85,6 +90,14 @@ public:
     int AddSeries(const TMatrix* matrix, std::uint32_t column);
     void ClearSeries();
     void SetLabel(int index, const QString& text);
+    // Point markers of a line on or off (the results pane never uses them).
+    void SetMarkers(int index, bool on);
+    // A band of +/- one SD (from another column of the line's table) under
+    // a line, in a light tint of its colour; the axes take it in.
+    void SetBand(int index, std::uint32_t sdColumn);
+    // Scales the axes to the data even for a single point (the results pane
+    // keeps its 0-100 range then).
+    void SetScaleSinglePoint(bool on) { m_ScaleSinglePoint = on; }
 
     // Paints the whole graph over a device of the given size: white, a
     // one-pixel black border, and (with at least one line) labels, legend,
@@ -134,6 +147,7 @@ protected:
     std::uint32_t m_DrawnCount = 0;
     bool m_LegendPrefix = true;
     bool m_PaintingOnDevice = false;  // painting outside the widget: never "minimized"
+    bool m_ScaleSinglePoint = false;
 
 private:
     void AutoScale(std::uint32_t points);

@@ -4,6 +4,9 @@
 #include "ui/results/GraphText.h"
 
 #include <QPainter>
+#include <QPolygon>
+
+#include <algorithm>
 
 namespace qb::ui {
 
@@ -31,6 +34,7 @@ Scatter::Scatter(QWidget* parent) : Graph(parent) { setObjectName(QStringLiteral
 
 void Scatter::DrawOn(QPainter& painter, QSize device) {
     const GraphMapping map(device);
+    m_PaintingOnDevice = painter.device() != this;
     m_DrawnCount = 0;
     DrawLabels(painter, map);
     DrawAxes(painter, map);
@@ -47,6 +51,8 @@ void Scatter::DrawData(QPainter& painter, const GraphMapping& map) {
     const int top = map.LogicalY(map.DeviceY(kPlotTop) - 1);
     const int bottom = map.LogicalY(map.DeviceY(kPlotBottom) + 1);
     const QRect clip(QPoint(left, bottom), QPoint(right, top));
+    for (const auto& series : m_Series)
+        if (series->band) DrawBand(painter, map, *series, clip);
     for (const auto& series : m_Series)
         if ((series->style & 3u) != 0) DrawSeries(painter, map, *series, clip);
     m_DrawnCount = points;
@@ -67,10 +73,45 @@ void Scatter::DrawSeries(QPainter& painter, const GraphMapping& map, const Graph
             QPoint to = point(i);
             const bool shown = ClampAxis(from.rx(), to.rx(), clip.left(), clip.right()) &&
                                ClampAxis(from.ry(), to.ry(), clip.top(), clip.bottom());
-            if (shown && (series.style & 1u) != 0)
+            if (shown && (series.style & kSeriesLine) != 0)
                 painter.drawLine(map.Device(from.x(), from.y()), map.Device(to.x(), to.y()));
         }
     }
+    if ((series.style & kSeriesMarkers) != 0) {
+        // A small filled square at every marker-interval-th point inside the area.
+        painter.setBrush(series.colour);
+        const int interval = series.markerInterval > 0 ? series.markerInterval : 1;
+        for (std::uint32_t i = 0; i < rows; i += static_cast<std::uint32_t>(interval)) {
+            const QPoint p = point(i);
+            if (!clip.contains(p)) continue;
+            const QPoint centre = map.Device(p.x(), p.y());
+            painter.drawRect(centre.x() - 2, centre.y() - 2, 4, 4);
+        }
+    }
+    painter.restore();
+}
+
+void Scatter::DrawBand(QPainter& painter, const GraphMapping& map, const GraphSeries& series, const QRect& clip) {
+    if (!m_XMatrix || m_XMatrix->RowCount() == 0 || !series.matrix) return;
+    const TMatrix& table = *series.matrix;
+    const std::uint32_t rows = table.RowCount();
+    if (rows < 2) return;
+    const auto corner = [&](std::uint32_t row, float sign) {
+        const float mean = table.Get(row, series.column);
+        QPoint p = Transform(m_XMatrix->Get(row, m_XColumn), mean + sign * table.Get(row, series.sdColumn));
+        p.setX(std::clamp(p.x(), clip.left(), clip.right()));
+        p.setY(std::clamp(p.y(), clip.top(), clip.bottom()));
+        return map.Device(p.x(), p.y());
+    };
+    QPolygon band;
+    for (std::uint32_t i = 0; i < rows; ++i) band << corner(i, 1.0f);
+    for (std::uint32_t i = rows; i-- > 0;) band << corner(i, -1.0f);
+    QColor tint = series.colour;
+    tint = QColor((tint.red() + 3 * 255) / 4, (tint.green() + 3 * 255) / 4, (tint.blue() + 3 * 255) / 4);
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(tint);
+    painter.drawPolygon(band);
     painter.restore();
 }
 

@@ -17,6 +17,8 @@ public:
 
 protected:
     void DrawData(QPainter& painter, const GraphMapping& map) override;
+    // The +/- one SD band of a line: a filled polygon in a light tint.
+    virtual void DrawBand(QPainter& painter, const GraphMapping& map, const GraphSeries& series, const QRect& clip);
     virtual void DrawSeries(QPainter& painter, const GraphMapping& map, const GraphSeries& series, const QRect& clip);
 };
 
