@@ -6,9 +6,9 @@
 #include "reports/TMatrix.h"
 #include "ui/AboutBox.h"
 #include "ui/LogView.h"
-#include "ui/ResultsPane.h"
 #include "ui/RunStatus.h"
 #include "ui/dialogs/SimulationSetupDlg.h"
+#include "ui/results/ResultsView.h"
 #include "ui/framework/CommandIds.h"
 #include "ui/framework/CommandRouter.h"
 #include "ui/framework/Document.h"
@@ -30,14 +30,14 @@ namespace qb::ui {
 
 const QString MainWindow::kTitle = QStringLiteral("Vellmark QUILLBROOK, Version 1.0");
 
-// The document tells the results pane to let go of its tables through this.
+// The document tells the results view to let go of its tables through this.
 class TablesDropper : public ResultTablesListener {
 public:
-    explicit TablesDropper(CResultsPane& pane) : m_Pane(pane) {}
-    void DropTables() override { m_Pane.DropTables(); }
+    explicit TablesDropper(CResultsView& view) : m_View(view) {}
+    void DropTables() override { m_View.DropTables(); }
 
 private:
-    CResultsPane& m_Pane;
+    CResultsView& m_View;
 };
 
 namespace {
@@ -97,7 +97,9 @@ void MainWindow::BuildPanes() {
     m_Inner = new QSplitter(Qt::Vertical, m_Outer);
     m_Inner->setObjectName(QStringLiteral("innerSplitter"));
     m_Inner->setChildrenCollapsible(false);
-    m_Results = new CResultsPane(m_Inner);
+    m_Results = new CResultsView(m_Inner);
+    m_Results->setObjectName(QStringLiteral("resultsView"));
+    m_Results->setFocusPolicy(Qt::StrongFocus);  // a pane F6 goes to
     m_Log = new CLogView(m_Inner);
     m_Inner->addWidget(m_Results);
     m_Inner->addWidget(m_Log);
