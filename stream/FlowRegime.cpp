@@ -63,7 +63,7 @@ bool WriteFlowFile(const CFenlowDoc& doc) {
 bool ReadFlowFile(CFenlowDoc& doc) {
     InputFile file(doc.m_FlowFileName);
     if (!file) {
-        ShowError("Error", "Error opending flow file " + doc.m_FlowFileName);
+        ShowError("Error opending flow file " + doc.m_FlowFileName, "Error");
         return false;
     }
     std::string line;
