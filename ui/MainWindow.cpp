@@ -99,7 +99,6 @@ void MainWindow::BuildPanes() {
     m_Inner->setChildrenCollapsible(false);
     m_Results = new CResultsView(m_Inner);
     m_Results->setObjectName(QStringLiteral("resultsView"));
-    m_Results->setFocusPolicy(Qt::StrongFocus);  // a pane F6 goes to
     m_Log = new CLogView(m_Inner);
     m_Inner->addWidget(m_Results);
     m_Inner->addWidget(m_Log);
@@ -290,7 +289,18 @@ void MainWindow::MovePaneFocus(int step) {
     }
     const int count = static_cast<int>(panes.size());
     const int next = current < 0 ? (step > 0 ? 0 : count - 1) : (current + step + count) % count;
-    panes[next]->setFocus(Qt::OtherFocusReason);
+    // A pane that takes no focus itself (the results view) gives it to its
+    // first control.
+    QWidget* target = panes[next];
+    if (target->focusPolicy() == Qt::NoFocus) {
+        for (QWidget* w = target->nextInFocusChain(); w != target && target->isAncestorOf(w); w = w->nextInFocusChain()) {
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(target) && w->isEnabled()) {
+                target = w;
+                break;
+            }
+        }
+    }
+    target->setFocus(Qt::OtherFocusReason);
 }
 
 int MainWindow::ExecDialog(QDialog& dialog) {
@@ -308,7 +318,12 @@ bool MainWindow::OpenFile(const QString& path) {
     return opened;
 }
 
-bool MainWindow::SaveAs(const QString& path) { return m_Document->SaveScenario(path); }
+bool MainWindow::SaveAs(const QString& path) {
+    if (!m_Document->SaveScenario(path)) return false;
+    m_Recent->Add(path);
+    UpdateRecentMenu();
+    return true;
+}
 
 void MainWindow::OnFileOpen() {
     const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Open"));
@@ -317,7 +332,7 @@ void MainWindow::OnFileOpen() {
 
 void MainWindow::OnFileSave() {
     if (m_Document->ScenarioPath().isEmpty()) OnFileSaveAs();
-    else m_Document->SaveScenario(m_Document->ScenarioPath());
+    else SaveAs(m_Document->ScenarioPath());
 }
 
 void MainWindow::OnFileSaveAs() {

@@ -176,11 +176,11 @@ private slots:
         QTest::keyClick(&w, Qt::Key_F6);
         QCOMPARE(QApplication::focusWidget(), w.TreePane());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&w.ResultsView()));
+        QVERIFY(w.ResultsView().isAncestorOf(QApplication::focusWidget()));  // its first control
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&w.LogView()));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, Qt::ShiftModifier);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&w.ResultsView()));
+        QVERIFY(w.ResultsView().isAncestorOf(QApplication::focusWidget()));
 
         // Test does nothing; New changes neither the model nor the title.
         const std::size_t reaches = w.Document().Model().m_Reaches.size();
