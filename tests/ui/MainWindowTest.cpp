@@ -363,6 +363,11 @@ private slots:
         }
         QCOMPARE(opened.count(), 2);
         QCOMPARE(w.Document().Model().m_Reaches.size(), reaches);  // untouched
+        QCOMPARE(w.Document().BasinPath(), QStringLiteral("quillbrook.bsn"));
+        {
+            MessageBoxWatcher boxes;
+            QVERIFY(!w.SaveAs(dir.Path(QStringLiteral("quillbrook.bsn"))));  // still the open basin's file
+        }
         QCOMPARE(w.RecentFileList(), QStringList{dir.Path(QStringLiteral("quillbrook.bsn"))});
 
         // Opening the same basin again replaces it rather than appending.

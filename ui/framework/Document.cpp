@@ -67,9 +67,11 @@ bool CDocument::OpenBasin(const QString& path) {
     const std::string name = path.toStdString();
     // Whoever names model objects lets go of them before the basin empties.
     emit aboutToClearBasin();
-    const bool opened = OpenBasinReplacing(*m_Doc, name);
-    m_BasinPath = path;
-    return opened;
+    const BasinOpening opening = OpenBasinReplacing(*m_Doc, name);
+    // A file that could not be opened at all left the open basin, and so
+    // the name of its file, in place.
+    if (opening.replaced) m_BasinPath = path;
+    return opening.opened;
 }
 
 bool CDocument::OpenScenario(const QString& path) {
