@@ -5,6 +5,8 @@
 // changed file shows), when it started and how long it took. A scenario
 // reader ignores it.
 
+#include "io/RunOutput.h"
+
 #include <chrono>
 #include <optional>
 #include <string>
@@ -31,6 +33,8 @@ struct RunRecord {
     double elapsedSeconds = 0.0;           // s: wall-clock time of the run
     int threads = 1;                       // worker threads of the iterations
     int ranks = 1;                         // processes of the run
+    std::vector<OutputFile> outputFiles;   // every file the run wrote, the record itself aside
+    std::vector<OutputFile> earlierFiles;  // files of the previous record the run left in place
 };
 
 // The document's input files, each once in the order first read, with the
