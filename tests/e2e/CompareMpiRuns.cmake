@@ -1,7 +1,8 @@
 # Runs PROGRAM with ARGS on the basin in FIXTURE with --threads 4, then under
 # MPIEXEC on 2 and on 3 processes (2 and 1 threads each), each in a fresh
 # copy under WORKDIR, and fails unless all wrote the same result files byte
-# for byte (but the run record) and the record names the processes.
+# for byte (but the run record, the run log and the results lock) and the
+# record names the processes.
 # LeakSanitizer leaves out Open MPI's own allocations (SUPPRESSIONS).
 
 include(${CMAKE_CURRENT_LIST_DIR}/FreshCopy.cmake)
@@ -21,7 +22,7 @@ set(reference ${WORKDIR}/threads-4)
 quillbrook_fresh_copy(${FIXTURE} ${reference})
 run_in(${reference} ${PROGRAM} ${ARGS} --threads 4 --quiet)
 file(GLOB_RECURSE expected RELATIVE ${reference} ${reference}/results/*)
-list(REMOVE_ITEM expected results/run.toml)
+list(REMOVE_ITEM expected results/run.toml results/run.log results/.lock)
 
 foreach(ranks 2 3)
     math(EXPR threads "4 / ${ranks}")
@@ -29,7 +30,7 @@ foreach(ranks 2 3)
     quillbrook_fresh_copy(${FIXTURE} ${dir})
     run_in(${dir} ${MPIEXEC} --allow-run-as-root --oversubscribe -n ${ranks} ${PROGRAM} ${ARGS} --threads ${threads} --quiet)
     file(GLOB_RECURSE written RELATIVE ${dir} ${dir}/results/*)
-    list(REMOVE_ITEM written results/run.toml)
+    list(REMOVE_ITEM written results/run.toml results/run.log results/.lock)
     if(NOT expected STREQUAL written)
         message(FATAL_ERROR "${ranks} processes wrote other files:\n${written}\nthan --threads 4:\n${expected}")
     endif()
