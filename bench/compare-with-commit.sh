@@ -32,7 +32,7 @@ run() {  # run NAME RUNNER: prints the wall seconds of one run
     t0=$(date +%s.%N)
     (cd "$dir" && taskset -c "${CPU:-0}" "$2" --scenario unmanaged.toml --iterations 20 --years 200 --quiet >/dev/null)
     t1=$(date +%s.%N)
-    rm -f "$dir/results/run.toml"
+    rm -f "$dir/results/run.toml" "$dir/results/run.log" "$dir/results/.lock"
     awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.2f\n", b - a }'
 }
 
@@ -44,6 +44,7 @@ for round in $(seq 1 "$rounds"); do
 done
 best_base=$(printf '%s\n' "${base_times[@]}" | sort -g | head -1)
 best_new=$(printf '%s\n' "${new_times[@]}" | sort -g | head -1)
-diff -r "$scratch/run-base/results" "$scratch/run-new/results" >/dev/null \
-    && echo "result files: the same bytes" || { echo "result files DIFFER" >&2; exit 1; }
 echo "best: $commit ${best_base}s, this tree ${best_new}s, ratio $(awk -v a="$best_base" -v b="$best_new" 'BEGIN { printf "%.2f", a / b }')"
+# A commit whose model differs from this tree's (not only in speed) writes other bytes.
+diff -r "$scratch/run-base/results" "$scratch/run-new/results" >/dev/null \
+    && echo "result files: the same bytes" || { echo "result files differ from $commit's" >&2; exit 1; }
