@@ -3,6 +3,7 @@
 #include "cli/BasinInventory.h"
 #include "cli/ConsoleSinks.h"
 #include "cli/ProgressBar.h"
+#include "cli/ReportStep.h"
 #include "cli/RunSummary.h"
 #include "core/FenlowDoc.h"
 #include "core/ModelContext.h"
@@ -130,8 +131,14 @@ int RunQuillbrook(const RunnerOptions& options) {
     if (options.tidy && ran && doc.m_UseForestModel == 1)
         written = WriteTidyForestTable(doc, monteCarlo, "results/tidy/forest.csv") && written;
 
-    record.elapsedSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // The report comes after every other result file and before the record.
     record.inputFiles = RecordedInputs(doc);
+    if (ran && !options.noReport) {
+        const ReportRequest request{options.basin, options.scenario.value_or(""), monteCarlo, run.iterations};
+        written = WriteReportStep(doc, request, record) && written;
+    }
+
+    record.elapsedSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     written = WriteScenarioFile(kRunRecordPath, *settings + "\n" + RunRecordText(record)) && written;
 
     if (ran) PrintRunSummary(stdout, doc, monteCarlo, options.tidy);

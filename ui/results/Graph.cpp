@@ -92,6 +92,16 @@ void Graph::SetLabel(int index, const QString& text) {
     m_Labels[index].text = text;
 }
 
+void Graph::SetLabelRect(int index, int left, int top, int right, int bottom) {
+    if (index < 0 || index > 2) return;
+    GraphLabel& label = m_Labels[index];
+    label.left = left, label.top = top, label.right = right, label.bottom = bottom;
+}
+
+void Graph::SetLabelEscapement(int index, int escapement) {
+    if (index >= 0 && index <= 2) m_Labels[index].escapement = escapement;
+}
+
 void Graph::SetMarkers(int index, bool on) {
     if (index < 0 || index >= SeriesCount()) return;
     unsigned& style = m_Series[static_cast<std::size_t>(index)]->style;

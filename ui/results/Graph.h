@@ -98,6 +98,12 @@ public:
     // Scales the axes to the data even for a single point (the results pane
     // keeps its 0-100 range then).
     void SetScaleSinglePoint(bool on) { m_ScaleSinglePoint = on; }
+    // Legend texts start with the table's title (on by default).
+    void SetLegendPrefix(bool on) { m_LegendPrefix = on; }
+    // Moves a label's rectangle (logical units).
+    void SetLabelRect(int index, int left, int top, int right, int bottom);
+    // Turns a label (tenths of a degree, counter-clockwise).
+    void SetLabelEscapement(int index, int escapement);
 
     // Paints the whole graph over a device of the given size: white, a
     // one-pixel black border, and (with at least one line) labels, legend,
