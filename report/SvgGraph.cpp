@@ -96,7 +96,8 @@ std::string GraphSvg(const ReportGraph& graph, int width, int height) {
     generator.setSize(QSize(width, height));
     generator.setViewBox(QRect(0, 0, width, height));
     generator.setResolution(96);  // the size in mm a browser shows at width x height CSS pixels
-    generator.setTitle(QString::fromStdString(PrintableText(graph.title)));
+    // The generator writes the title as it stands: it is escaped here.
+    generator.setTitle(QString::fromStdString(Html(graph.title)));
     generator.setDescription(QStringLiteral("Quillbrook run report graph"));
     {
         QPainter painter(&generator);

@@ -29,9 +29,10 @@ foreach(path ${expected})
 endforeach()
 # Every output file of the run is golden: a new one must be added too. The
 # run record (results/run.toml) holds the start time and the elapsed time,
-# which differ from run to run: it is not compared.
+# which differ from run to run: it is not compared. Nor is the run report
+# (results/report.html), which shows the start time; its own tests check it.
 file(GLOB_RECURSE produced RELATIVE ${WORKDIR} ${WORKDIR}/results/*)
-list(REMOVE_ITEM produced results/run.toml)
+list(REMOVE_ITEM produced results/run.toml results/report.html)
 foreach(path ${produced})
     if(NOT EXISTS ${EXPECTED}/${path})
         list(APPEND failed "${path} (not in the golden set)")
