@@ -24,6 +24,6 @@ struct ReportGraph {
 
 // The <svg> element (no XML declaration), width x height pixels. Needs a
 // running Qt application (see OffscreenQt.h).
-std::string GraphSvg(const ReportGraph& graph, int width = 640, int height = 400);
+std::string GraphSvg(const ReportGraph& graph, int width = 560, int height = 350);
 
 }  // namespace qb::report
