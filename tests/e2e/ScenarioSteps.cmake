@@ -28,12 +28,13 @@ function(run_in dir)
 endfunction()
 
 # Fails unless both directories hold the same files under results/ (run.toml
-# aside), byte for byte.
+# aside), byte for byte. The run report is left out too: it shows the start
+# time and the scenario each run was given.
 function(compare_results first second)
     file(GLOB_RECURSE one RELATIVE ${first} ${first}/results/*)
     file(GLOB_RECURSE two RELATIVE ${second} ${second}/results/*)
-    list(REMOVE_ITEM one results/run.toml)
-    list(REMOVE_ITEM two results/run.toml)
+    list(REMOVE_ITEM one results/run.toml results/report.html)
+    list(REMOVE_ITEM two results/run.toml results/report.html)
     if(NOT one)
         message(FATAL_ERROR "no result files in ${first}")
     endif()
