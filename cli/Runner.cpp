@@ -219,8 +219,10 @@ int RunQuillbrook(const RunnerOptions& options) {
 
     // The record, written last, lists what this run wrote and what of the
     // previous run's files it left; the rest of those go once it is written.
-    const StaleResults stale =
-        FindStaleResults(kRunRecordPath, output.Written(), DistinctInputFiles(doc), written && ran);
+    // The run log is written after the sorting, which may add to it.
+    std::vector<OutputFile> rewritten = output.Written();
+    rewritten.push_back({kRunLogPath, 0, ""});
+    const StaleResults stale = FindStaleResults(kRunRecordPath, rewritten, DistinctInputFiles(doc), written && ran);
     record.elapsedSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     record.inputFiles = RecordedInputs(doc);
     const bool logWritten = output.Stage(kRunLogPath, runLog.WholeText(), WriteMode::Replace) && output.Commit();
