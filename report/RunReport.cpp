@@ -2,6 +2,7 @@
 
 #include "core/FenlowDoc.h"
 #include "core/Messages.h"
+#include "io/RunOutput.h"
 #include "report/BasinDrawing.h"
 #include "report/HtmlText.h"
 #include "report/OffscreenQt.h"
@@ -9,10 +10,6 @@
 
 #include <fmt/format.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 
 namespace qb::report {
 
@@ -25,30 +22,6 @@ constexpr const char* kStyle =
     "td.n{text-align:right;font-variant-numeric:tabular-nums}th{background:#f2f2f2}"
     ".graphs{display:flex;flex-wrap:wrap;gap:1em}.graphs svg{max-width:100%;height:auto}"
     ".note{color:#555;font-style:italic}";
-
-// The whole text written to a temporary file beside the target, then
-// renamed over it: a failed write leaves the old file.
-bool WriteWholeFile(const std::string& path, const std::string& text) {
-    const std::string temporary = path + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << text;
-        out.flush();
-        if (!out) {
-            out.close();
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -73,6 +46,8 @@ std::string RunReportHtml(const CFenlowDoc& doc, const ReportSettings& settings,
 bool WriteRunReport(const CFenlowDoc& doc, const ReportSettings& settings, const RunRecord& record,
                     const std::string& path) {
     const OffscreenQt qt;
+    // A whole-file write: a temporary file beside the target, renamed onto it
+    // once complete (staged until the run's commit while a run output is on).
     if (WriteWholeFile(path, RunReportHtml(doc, settings, record))) return true;
     ShowWarning("Run report: Couldn't open file " + path);
     return false;

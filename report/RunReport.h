@@ -28,9 +28,10 @@ struct ReportSettings {
 // writer below starts an offscreen one when there is none.
 std::string RunReportHtml(const CFenlowDoc& doc, const ReportSettings& settings, const RunRecord& record);
 
-// Writes the page whole to `path` (a temporary file beside it, then a
-// rename): the old file stays when writing fails. False after the warning
-// "Run report: Couldn't open file " + path.
+// Writes the page whole to `path` through the model's whole-file writer
+// (io/RunOutput.h): the old file stays when writing fails, and within a run
+// the page is staged and listed with the run's other outputs. False after
+// the warning "Run report: Couldn't open file " + path.
 bool WriteRunReport(const CFenlowDoc& doc, const ReportSettings& settings, const RunRecord& record,
                     const std::string& path);
 

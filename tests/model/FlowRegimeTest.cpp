@@ -114,7 +114,7 @@ TEST_F(FlowRegimeTest, FileErrorsKeepTheFlows) {
         const char* text;  // none: no file
         std::string message;
     } const cases[] = {
-        {"missing file", nullptr, "Error opending flow file flows.flo: Error\n"},
+        {"missing file", nullptr, "Error: Error opending flow file flows.flo\n"},
         {"a section name is not skipped", "[Flow]\ncount= 1\nYear 1, 5.0\n",
          "File Error: Invalid Count reading Section: [Flow], Line:  [Flow]\n\n"},
         {"no count line", "Year 1, 5.0\n", "File Error: Invalid Count reading Section: [Flow], Line:  Year 1, 5.0\n\n"},
@@ -137,7 +137,7 @@ TEST_F(FlowRegimeTest, FileErrorsKeepTheFlows) {
     doc->m_FlowFileName = "no-such-folder/flows.flo";
     doc->m_FlowType = kGeneratedFlow;
     SetUpFlow(*doc);
-    EXPECT_EQ(Messages(), "Error creating flow file no-such-folder/flows.flo: Error\n");
+    EXPECT_EQ(Messages(), "Warning: Error creating flow file no-such-folder/flows.flo\n");
     EXPECT_EQ(doc->m_FlowByYear.size(), 3u) << "the run goes on with the drawn flows";
     EXPECT_GE(doc->m_FlowByYear[1], 1.0f);
 }
