@@ -12,9 +12,13 @@
 #include "report/SvgGraph.h"
 #include "stream/Reach.h"
 
+#include "model/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <clocale>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -194,6 +198,29 @@ TEST(RunReportTest, DegenerateRunsStillDrawEveryGraph) {
         const std::regex notANumber("\\b(nan|inf)\\b", std::regex::icase);
         EXPECT_FALSE(std::regex_search(page, notANumber));
     }
+}
+
+// Qt takes the process locale from the environment when it starts: under a
+// decimal-comma environment the page keeps its decimal points, and the
+// process keeps its C locale for the files written after the report.
+TEST(RunReportTest, NumbersAreInTheCLocale) {
+    ExampleBasin basin;
+    std::string comma;
+    {
+        test::DecimalCommaLocale probe;
+        if (!probe.active()) GTEST_SKIP() << "no decimal-comma locale here";
+        comma = std::setlocale(LC_NUMERIC, nullptr);
+    }
+    ASSERT_EQ(*std::localeconv()->decimal_point, '.');
+    ::setenv("LC_ALL", comma.c_str(), 1);
+    const std::string page = ReportOf({20, 0, false});
+    const char point = *std::localeconv()->decimal_point;
+    ::unsetenv("LC_ALL");
+    EXPECT_EQ(point, '.') << "the report left the process in " << comma;
+    EXPECT_NE(page.find("constant, 5.00 m"), std::string::npos);
+    EXPECT_NE(page.find("0.0</text>"), std::string::npos);
+    EXPECT_EQ(page.find("0,0</text>"), std::string::npos);
+    EXPECT_EQ(page.find("5,00"), std::string::npos);
 }
 
 TEST(RunReportTest, AFailedWriteWarnsAndLeavesNoFile) {
