@@ -35,7 +35,7 @@ std::optional<ReportLine> TableLine(const CFenlowDoc& doc, bool monteCarlo, std:
     const int column = ColumnOf(table, monteCarlo ? variable + ":m" : variable);
     if (column < 0) return std::nullopt;
     const int sdColumn = monteCarlo ? ColumnOf(table, variable + ":s") : -1;
-    ReportLine line{legend, {}, {}};
+    ReportLine line{legend, {}, {}, true};
     for (std::uint32_t r = 0; r < table.RowCount(); ++r) {
         line.values.push_back(Per100m(doc, monteCarlo, reach, table.Get(r, static_cast<std::uint32_t>(column))));
         if (sdColumn >= 0) line.sds.push_back(table.Get(r, static_cast<std::uint32_t>(sdColumn)));
@@ -54,7 +54,7 @@ std::string WoodGraph(const CFenlowDoc& doc, bool monteCarlo, std::size_t reach,
 // Percent of the channel pieces that broke or moved, per print year: mean and SD.
 std::string LogSummaryGraph(const LogSummaryTable& table, std::size_t reach, const std::string& title) {
     if (reach >= table.size() || table[reach].empty()) return "";
-    ReportGraph graph{title, "percent of the pieces in the channel", "Time", {}, {{"mean of the iterations", {}, {}}}};
+    ReportGraph graph{title, "percent of the pieces in the channel", "Time", {}, {{"mean", {}, {}}}};
     for (const auto& row : table[reach]) {
         graph.years.push_back(static_cast<float>(row[0]));
         graph.lines[0].values.push_back(static_cast<float>(row[1]));
@@ -68,7 +68,7 @@ std::string LengthClassGraph(const LengthClassTable& table, std::size_t reach) {
     if (reach >= table.size() || table[reach].empty()) return "";
     const auto& last = table[reach].back();
     ReportGraph graph{fmt::format("Length classes, year {}", static_cast<int>(last[0])), "logs per 100 m",
-                      "Length class (m)", {}, {{"mean of the iterations", {}, {}}}};
+                      "Length class (m)", {}, {{"mean", {}, {}}}};
     for (std::size_t k = 1; k <= kLengthClassPairs; ++k) {
         graph.years.push_back(static_cast<float>(k));
         graph.lines[0].values.push_back(static_cast<float>(last[2 * k - 1]));
@@ -91,7 +91,7 @@ std::string StandGraph(const DataObj& stats, const SpeciesLabels& species, bool 
     ReportGraph graph{title, yLabel, "Time", {}, {}};
     for (int r = 0; r < table.Rows(); ++r) graph.years.push_back(static_cast<float>(stats.YearOfRow(r)));
     for (int s = 0; s < table.Groups() && s < kSpeciesColumns; ++s) {
-        ReportLine line{species[static_cast<std::size_t>(s)], {}, {}};
+        ReportLine line{species[static_cast<std::size_t>(s)], {}, {}, true};
         bool any = false;
         for (int r = 0; r < table.Rows(); ++r) {
             line.values.push_back(table.Mean(r, s, quantity));
@@ -100,7 +100,8 @@ std::string StandGraph(const DataObj& stats, const SpeciesLabels& species, bool 
         }
         if (any) graph.lines.push_back(std::move(line));
     }
-    if (graph.lines.empty()) graph.lines.push_back({"every species", std::vector<float>(graph.years.size(), 0.0f), {}});
+    if (graph.lines.empty())
+        graph.lines.push_back({"every species", std::vector<float>(graph.years.size(), 0.0f), {}, true});
     return GraphSvg(graph);
 }
 

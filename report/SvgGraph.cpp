@@ -15,13 +15,15 @@ namespace qb::report {
 namespace {
 
 // The graph's data as a table: "Time", then each line's values and, for a
-// band, its SDs. Values that are not finite are drawn as 0.
+// band, its lower and upper edges (mean -/+ SD). Values that are not finite
+// are drawn as 0.
 TMatrix GraphTable(const ReportGraph& graph, std::vector<std::uint32_t>& valueColumns,
-                   std::vector<std::uint32_t>& sdColumns) {
+                   std::vector<std::uint32_t>& bandColumns) {
     std::uint32_t columns = 1;
     for (const ReportLine& line : graph.lines) {
         valueColumns.push_back(columns++);
-        sdColumns.push_back(line.sds.empty() ? 0 : columns++);
+        bandColumns.push_back(line.sds.empty() ? 0 : columns);
+        if (!line.sds.empty()) columns += 2;
     }
     const auto rows = static_cast<std::uint32_t>(graph.years.size());
     TMatrix table(columns, rows);
@@ -31,8 +33,14 @@ TMatrix GraphTable(const ReportGraph& graph, std::vector<std::uint32_t>& valueCo
         table.Set(0, r, finite(graph.years[r]));
         for (std::size_t i = 0; i < graph.lines.size(); ++i) {
             const ReportLine& line = graph.lines[i];
-            table.Set(valueColumns[i], r, r < line.values.size() ? finite(line.values[r]) : 0.0f);
-            if (sdColumns[i] != 0) table.Set(sdColumns[i], r, r < line.sds.size() ? finite(line.sds[r]) : 0.0f);
+            const float value = r < line.values.size() ? finite(line.values[r]) : 0.0f;
+            table.Set(valueColumns[i], r, value);
+            if (bandColumns[i] == 0) continue;
+            const float sd = r < line.sds.size() ? finite(line.sds[r]) : 0.0f;
+            float low = value - sd;
+            if (line.nonNegative && low < 0.0f) low = 0.0f;
+            table.Set(bandColumns[i], r, low);
+            table.Set(bandColumns[i] + 1, r, value + sd);
         }
     }
     for (std::size_t i = 0; i < graph.lines.size(); ++i)
@@ -68,8 +76,8 @@ std::string WithoutEmptyGroups(const std::string& svg) {
 }  // namespace
 
 std::string GraphSvg(const ReportGraph& graph, int width, int height) {
-    std::vector<std::uint32_t> valueColumns, sdColumns;
-    const TMatrix table = GraphTable(graph, valueColumns, sdColumns);
+    std::vector<std::uint32_t> valueColumns, bandColumns;
+    const TMatrix table = GraphTable(graph, valueColumns, bandColumns);
 
     ui::Scatter scatter;
     scatter.SetLegendPrefix(false);
@@ -85,7 +93,7 @@ std::string GraphSvg(const ReportGraph& graph, int width, int height) {
     for (std::size_t i = 0; i < graph.lines.size(); ++i) {
         scatter.AddSeries(&table, valueColumns[i]);
         const int index = static_cast<int>(i);
-        if (sdColumns[i] != 0) scatter.SetBand(index, sdColumns[i]);
+        if (bandColumns[i] != 0) scatter.SetBand(index, bandColumns[i], bandColumns[i] + 1);
         if (table.RowCount() == 1) scatter.SetMarkers(index, true);
     }
 

@@ -12,6 +12,9 @@ struct ReportLine {
     std::string legend;
     std::vector<float> values;  // one per year
     std::vector<float> sds;     // one per year, or empty: no band
+    // The band's lower edge stops at 0 (counts, volumes, percentages and
+    // stands are never negative, though mean - SD may be).
+    bool nonNegative = true;
 };
 
 struct ReportGraph {

@@ -108,11 +108,12 @@ void Graph::SetMarkers(int index, bool on) {
     style = on ? style | kSeriesMarkers : style & ~kSeriesMarkers;
 }
 
-void Graph::SetBand(int index, std::uint32_t sdColumn) {
+void Graph::SetBand(int index, std::uint32_t lowColumn, std::uint32_t highColumn) {
     if (index < 0 || index >= SeriesCount()) return;
     GraphSeries& series = *m_Series[static_cast<std::size_t>(index)];
     series.band = true;
-    series.sdColumn = sdColumn;
+    series.bandLowColumn = lowColumn;
+    series.bandHighColumn = highColumn;
 }
 
 const GraphSeries& Graph::Series(int index) const { return *m_Series.at(static_cast<std::size_t>(index)); }
@@ -244,10 +245,10 @@ void Graph::AutoScale(std::uint32_t points) {
         if (series->band) {
             const TMatrix& table = *series->matrix;
             for (std::uint32_t row = 0; row < table.RowCount(); ++row) {
-                const float mean = table.Get(row, series->column);
-                const float sd = table.Get(row, series->sdColumn);
-                if (mean - sd < m_YMin) m_YMin = mean - sd;
-                if (mean + sd > m_YMax) m_YMax = mean + sd;
+                const float low = table.Get(row, series->bandLowColumn);
+                const float high = table.Get(row, series->bandHighColumn);
+                if (low < m_YMin) m_YMin = low;
+                if (high > m_YMax) m_YMax = high;
             }
         }
     }
