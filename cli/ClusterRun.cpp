@@ -58,17 +58,21 @@ int LauncherRanks() {
 
 ClusterSession::ClusterSession([[maybe_unused]] int& argc, [[maybe_unused]] char**& argv) {
 #ifdef QUILLBROOK_HAVE_MPI
+    // A process that no launcher started among others runs alone, without
+    // MPI (whose start-up takes a second and keeps memory to the end).
+    if (LauncherRanks() <= 1) return;
     // Only the thread that started the run calls MPI; the workers compute.
     int provided = 0;
     MPI_Init_thread(&argc, &argv, MPI_THREAD_FUNNELED, &provided);
     MPI_Comm_rank(MPI_COMM_WORLD, &theCluster.rank);
     MPI_Comm_size(MPI_COMM_WORLD, &theCluster.size);
+    m_Started = true;
 #endif
 }
 
 ClusterSession::~ClusterSession() {
 #ifdef QUILLBROOK_HAVE_MPI
-    MPI_Finalize();
+    if (m_Started) MPI_Finalize();
 #endif
     theCluster = Cluster{};
 }

@@ -31,14 +31,18 @@ struct Cluster {
 // none says more.
 int LauncherRanks();
 
-// Starts MPI for the life of the object when the runner is built with it;
-// otherwise a cluster of the one process.
+// Starts MPI for the life of the object when the runner is built with it
+// and a launcher started it among several processes; otherwise a cluster of
+// the one process.
 class ClusterSession {
 public:
     ClusterSession(int& argc, char**& argv);
     ~ClusterSession();
     ClusterSession(const ClusterSession&) = delete;
     ClusterSession& operator=(const ClusterSession&) = delete;
+
+private:
+    bool m_Started = false;
 };
 
 // The cluster of this process (one process before or without a session).

@@ -94,6 +94,8 @@ std::vector<char> PackIteration(const IterationValues& values) {
     Writer out;
     out.Value<std::int32_t>(values.iteration);
     out.Value<std::uint8_t>(values.stopped ? 1 : 0);
+    out.Value<std::uint8_t>(values.interrupted ? 1 : 0);
+    out.Value<std::int32_t>(values.interruptedYear);
     out.Value<std::uint64_t>(values.runResults.size());
     for (const auto& table : values.runResults) {
         out.Value<std::uint32_t>(table->ColumnCount());
@@ -130,6 +132,8 @@ IterationValues UnpackIteration(const std::vector<char>& bytes) {
     IterationValues values;
     values.iteration = in.Value<std::int32_t>();
     values.stopped = in.Value<std::uint8_t>() != 0;
+    values.interrupted = in.Value<std::uint8_t>() != 0;
+    values.interruptedYear = in.Value<std::int32_t>();
     values.runResults.resize(in.Count());
     for (auto& table : values.runResults) {
         const auto columns = in.Value<std::uint32_t>();

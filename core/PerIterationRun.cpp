@@ -63,6 +63,7 @@ RunDraws GatherRunDraws(const CFenlowDoc& doc) {
     for (const auto& species : doc.m_SpeciesList) draws.degreeDayFactors.push_back(species->DegreeDayFactors);
     draws.inputDigests = doc.m_InputFileDigests;
     draws.maxLogsInPlay = doc.m_MaxLogsInPlay;
+    draws.interrupt = doc.InterruptFlag();
     return draws;
 }
 
@@ -139,6 +140,7 @@ IterationValues RunIteration(const PerIterationPlan& plan, const RunDraws& draws
     log.calls.clear();
 
     doc->m_MaxLogsInPlay = draws.maxLogsInPlay;
+    doc->SetInterruptFlag(draws.interrupt);
 
     YearProgress progress(yearReached);
     doc->SetProgress(&progress);
@@ -149,6 +151,8 @@ IterationValues RunIteration(const PerIterationPlan& plan, const RunDraws& draws
     IterationValues values;
     values.iteration = iteration;
     values.stopped = !ran;
+    values.interrupted = doc->m_RunInterrupted;
+    values.interruptedYear = doc->m_InterruptedYear;
     values.runResults = std::move(doc->m_RunResults);
     values.breakageSummary = std::move(doc->m_BreakageSummary);
     values.movementSummary = std::move(doc->m_MovementSummary);
@@ -185,6 +189,11 @@ bool FoldIteration(CFenlowDoc& doc, IterationValues& values, std::vector<Message
     }
     if (values.stopped) {
         doc.m_RunStopped = true;
+        if (values.interrupted) {
+            doc.m_RunInterrupted = true;
+            doc.m_InterruptedIteration = values.iteration + 1;
+            doc.m_InterruptedYear = values.interruptedYear;
+        }
         return false;
     }
 

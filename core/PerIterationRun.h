@@ -22,6 +22,7 @@
 #include "reports/DataObj.h"
 #include "reports/TMatrix.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -56,6 +57,7 @@ struct RunDraws {
     std::vector<std::vector<float>> degreeDayFactors;  // each species's, in list order
     std::map<std::string, std::string> inputDigests;  // the run's input files as it read them
     std::size_t maxLogsInPlay = 0;                    // the document's limit of logs in play
+    const std::atomic<bool>* interrupt = nullptr;     // the document's interrupt flag (may be null)
 };
 RunDraws GatherRunDraws(const CFenlowDoc& doc);
 
@@ -69,6 +71,8 @@ struct RunLogCall {
 struct IterationValues {
     int iteration = 0;
     bool stopped = false;  // it stopped (too many logs, or it could not run): its messages say why
+    bool interrupted = false;  // it stopped for the interrupt flag, at the end of interruptedYear
+    int interruptedYear = 0;
     std::vector<std::unique_ptr<TMatrix>> runResults;  // per reach, as CollectOutput left them
     std::unique_ptr<LogSummaryTable> breakageSummary;
     std::unique_ptr<LogSummaryTable> movementSummary;

@@ -1,7 +1,7 @@
 # Runs PROGRAM with ARGS on the basin in FIXTURE with --threads 4, then under
 # MPIEXEC on 2 and on 3 processes (2 and 1 threads each), each in a fresh
 # copy under WORKDIR, and fails unless all wrote the same result files byte
-# for byte (but the run record, the run log and the results lock) and the
+# for byte (but the run record, the run log, the report and the results lock) and the
 # record names the processes.
 # LeakSanitizer leaves out Open MPI's own allocations (SUPPRESSIONS).
 
@@ -22,7 +22,7 @@ set(reference ${WORKDIR}/threads-4)
 quillbrook_fresh_copy(${FIXTURE} ${reference})
 run_in(${reference} ${PROGRAM} ${ARGS} --threads 4 --quiet)
 file(GLOB_RECURSE expected RELATIVE ${reference} ${reference}/results/*)
-list(REMOVE_ITEM expected results/run.toml results/run.log results/.lock)
+list(REMOVE_ITEM expected results/run.toml results/run.log results/report.html results/.lock)
 
 foreach(ranks 2 3)
     math(EXPR threads "4 / ${ranks}")
@@ -30,7 +30,7 @@ foreach(ranks 2 3)
     quillbrook_fresh_copy(${FIXTURE} ${dir})
     run_in(${dir} ${MPIEXEC} --allow-run-as-root --oversubscribe -n ${ranks} ${PROGRAM} ${ARGS} --threads ${threads} --quiet)
     file(GLOB_RECURSE written RELATIVE ${dir} ${dir}/results/*)
-    list(REMOVE_ITEM written results/run.toml results/run.log results/.lock)
+    list(REMOVE_ITEM written results/run.toml results/run.log results/report.html results/.lock)
     if(NOT expected STREQUAL written)
         message(FATAL_ERROR "${ranks} processes wrote other files:\n${written}\nthan --threads 4:\n${expected}")
     endif()

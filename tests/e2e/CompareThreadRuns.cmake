@@ -1,8 +1,8 @@
 # Runs PROGRAM with ARGS on the basin in FIXTURE once for every thread count
 # of THREADS (adding --threads N), each in a fresh copy under WORKDIR, and
 # fails unless every run wrote the same files under results/ byte for byte
-# (but the run record and run log, which hold the time, and the results
-# lock, which holds the process id). Then runs the
+# (but the run record, run log and report, which hold the time and the
+# command line, and the results lock, which holds the process id). Then runs the
 # first run's record, results/run.toml, as the scenario of a fresh copy
 # (with no other option but --tidy) and fails unless it wrote the same files again.
 
@@ -21,8 +21,8 @@ endfunction()
 function(same_results reference dir)
     file(GLOB_RECURSE expected RELATIVE ${reference} ${reference}/results/*)
     file(GLOB_RECURSE written RELATIVE ${dir} ${dir}/results/*)
-    list(REMOVE_ITEM expected results/run.toml results/run.log results/.lock)
-    list(REMOVE_ITEM written results/run.toml results/run.log results/.lock)
+    list(REMOVE_ITEM expected results/run.toml results/run.log results/report.html results/.lock)
+    list(REMOVE_ITEM written results/run.toml results/run.log results/report.html results/.lock)
     list(LENGTH expected count)
     if(count LESS 3)
         message(FATAL_ERROR "${reference} wrote only ${count} result files")
