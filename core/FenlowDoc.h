@@ -78,7 +78,7 @@ public:
     // RunMonteCarlo (not owned; null: the document's own loop, in turn).
     IterationRunner* m_IterationRunner = nullptr;
     // The set-up of RunMonteCarlo for a document that runs one iteration of
-    // a run on a worker (core/IterationWorker.cpp): the same tables and
+    // a run on a worker (core/PerIterationRun.cpp): the same tables and
     // forests, with the flows and growth index given instead of drawn.
     void SetUpWorkerIteration(int iterations, int years, const std::vector<float>& flows,
                               const std::vector<float>& growthIndex,

@@ -197,6 +197,8 @@ bool FoldIteration(CFenlowDoc& doc, IterationValues& values, std::vector<Message
         return false;
     }
 
+    // The iteration's run tables replace the last one's, as its annual loop's would.
+    doc.DropResultTables();
     doc.m_RunResults = std::move(values.runResults);
     if (values.breakageSummary) doc.m_BreakageSummary = std::move(values.breakageSummary);
     if (values.movementSummary) doc.m_MovementSummary = std::move(values.movementSummary);
