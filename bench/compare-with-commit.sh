@@ -32,7 +32,7 @@ run() {  # run NAME RUNNER: prints the wall seconds of one run
     t0=$(date +%s.%N)
     (cd "$dir" && taskset -c "${CPU:-0}" "$2" --scenario unmanaged.toml --iterations 20 --years 200 --quiet >/dev/null)
     t1=$(date +%s.%N)
-    rm -f "$dir/results/run.toml" "$dir/results/run.log" "$dir/results/.lock"
+    rm -f "$dir/results/run.toml" "$dir/results/run.log" "$dir/results/report.html" "$dir/results/.lock"
     awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.2f\n", b - a }'
 }
 
