@@ -6,6 +6,7 @@
 #include "reports/TMatrix.h"
 #include "ui/AboutBox.h"
 #include "ui/LogView.h"
+#include "ui/dialogs/InstallDialogs.h"
 #include "ui/ResultsPane.h"
 #include "ui/RunStatus.h"
 #include "ui/dialogs/SimulationSetupDlg.h"
@@ -70,6 +71,7 @@ MainWindow::MainWindow(const QString& settingsFile, QWidget* parent)
     m_Document->Model().SetResultTablesListener(m_Dropper.get());
     BuildMenus();
     RouteCommands();
+    InstallTreeAndDialogs(*this);
     resize(1024, 720);
 }
 
