@@ -17,6 +17,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -29,7 +30,8 @@
 namespace qb::test {
 
 // Calls `act` with the dialog of type D once it is the active modal window
-// (checked every 5 ms for 10 s). `done` turns true when `act` has run.
+// (checked every 5 ms for 10 s). `done` turns true when `act` has run. A
+// dialog that `act` leaves open is closed with reject().
 template <class D>
 std::shared_ptr<bool> WhenModal(std::function<void(D*)> act) {
     auto done = std::make_shared<bool>(false);
@@ -49,8 +51,15 @@ std::shared_ptr<bool> WhenModal(std::function<void(D*)> act) {
         timer->deleteLater();
         dialog->activateWindow();
         if (!QTest::qWaitForWindowActive(dialog)) qWarning("the dialog did not become active");
+        QPointer<D> guard(dialog);
         act(dialog);
         *done = true;
+        // An act cut short by a failed check leaves its dialog open: close
+        // it, so the test reports the failure instead of hanging.
+        if (guard && guard->isVisible()) {
+            qWarning("a dialog was left open; closed by the test driver");
+            guard->reject();
+        }
     });
     timer->start();
     return done;
