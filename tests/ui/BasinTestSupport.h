@@ -1,7 +1,9 @@
 #pragma once
-// Fixtures of the basin tree and dialog tests: the example basin copied into a
-// scratch working directory (links copied as their targets), a fresh model
-// context with its messages collected, and a document opened on the copy.
+// Fixtures of the basin tree and dialog tests: a fresh model context with
+// its messages collected, and a document on a scratch copy of the example
+// basin (ExampleBasin.h) that is the working directory.
+
+#include "ExampleBasin.h"
 
 #include "core/FenlowDoc.h"
 #include "core/Messages.h"
@@ -20,38 +22,11 @@
 
 namespace qb::test {
 
-// The example basin of the source tree.
-inline QString ExampleBasinFolder() {
-    return QFINDTESTDATA("../../examples/cedar-fork");
+// Writes a file of the working directory.
+inline void WriteFile(const QString& name, const std::string& text) {
+    std::ofstream out(name.toStdString(), std::ios::binary);
+    out << text;
 }
-
-// A scratch folder that is the working directory for its lifetime, holding
-// a copy of the example basin with its species files (links followed).
-class ExampleBasinCopy {
-public:
-    ExampleBasinCopy() : m_Previous(QDir::currentPath()) {
-        namespace fs = std::filesystem;
-        const fs::path from = ExampleBasinFolder().toStdString();
-        for (const auto& entry : fs::directory_iterator(from))
-            fs::copy_file(fs::canonical(entry.path()), fs::path(Path().toStdString()) / entry.path().filename());
-        QDir::setCurrent(Path());
-    }
-    ~ExampleBasinCopy() { QDir::setCurrent(m_Previous); }
-    ExampleBasinCopy(const ExampleBasinCopy&) = delete;
-    ExampleBasinCopy& operator=(const ExampleBasinCopy&) = delete;
-
-    QString Path() const { return m_Dir.path(); }
-    QString File(const QString& name) const { return m_Dir.filePath(name); }
-    // Writes a file of the scratch folder.
-    void Write(const QString& name, const std::string& text) const {
-        std::ofstream out(File(name).toStdString(), std::ios::binary);
-        out << text;
-    }
-
-private:
-    QTemporaryDir m_Dir;
-    QString m_Previous;
-};
 
 // A fresh model context with collected messages and a document constructed
 // in the example basin's copy (so it has the four species).
@@ -68,7 +43,7 @@ struct ExampleDocument {
         return OpenBasinFile(*doc, name.toStdString());
     }
 
-    ExampleBasinCopy folder;
+    ScratchBasin folder;  // the working directory, holding a copy of the example basin
     ScopedModelContext scope;
     CollectingMessageSink sink;
     std::unique_ptr<CFenlowDoc> doc;

@@ -155,7 +155,7 @@ private slots:
         QFETCH(QString, sectionLines);
         QFETCH(QStringList, listed);
         qb::test::ExampleDocument basin;
-        basin.folder.Write("order.bsn", "[treeFiles]\ncount=0\n[logFile]\ncount=0\n[section]\n" +
+        qb::test::WriteFile("order.bsn", "[treeFiles]\ncount=0\n[logFile]\ncount=0\n[section]\n" +
                                             sectionLines.toStdString() + "[reaches]\ncount=0\n");
         QVERIFY(basin.Open("order.bsn"));
         CFenlowTreeView tree;
@@ -259,7 +259,7 @@ private slots:
         const int firstRecords = tree.RecordCount();
         tree.expandAll();
 
-        basin.folder.Write("more.bsn", TwoMoreReaches());
+        qb::test::WriteFile("more.bsn", TwoMoreReaches());
         QVERIFY(basin.Open("more.bsn"));
         tree.Rebuild(*basin.doc, QStringLiteral("more.bsn"));
         QCOMPARE(tree.topLevelItemCount(), 1);

@@ -7,7 +7,10 @@
 #include "ui/framework/Document.h"
 #include "ui/tree/FenlowTreeView.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <memory>
 
 namespace qb::ui {
 
@@ -17,9 +20,13 @@ CFenlowTreeView& InstallTreeAndDialogs(MainWindow& window) {
     CDocument& document = window.Document();
     // The items name model objects: they go before the basin empties.
     QObject::connect(&document, &CDocument::aboutToClearBasin, tree, &CFenlowTreeView::Clear);
-    QObject::connect(&document, &CDocument::basinOpened, tree, [tree, &document] {
-        const QString name = QFileInfo(document.BasinPath()).fileName();
-        tree->Rebuild(document.Model(), name.isEmpty() ? QStringLiteral("Untitled") : name);
+    // The root shows the basin file's name; a file that could not be opened
+    // replaced nothing, so the title stays that of the basin shown.
+    auto title = std::make_shared<QString>(QStringLiteral("Untitled"));
+    QObject::connect(&document, &CDocument::basinOpened, tree, [tree, &document, title] {
+        const QString path = document.BasinPath();
+        if (!path.isEmpty() && QFile(path).open(QIODevice::ReadOnly)) *title = QFileInfo(path).fileName();
+        tree->Rebuild(document.Model(), *title);
     });
     OpenDialogsFromTree(*tree, &window, [&document] { return &document.Model(); });
     window.Commands().SetHandler(cmd::ResultsSetResults, [&window, &document] {
