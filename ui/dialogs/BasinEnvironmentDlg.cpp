@@ -99,6 +99,7 @@ CBasinEnvironmentDlg::CBasinEnvironmentDlg(QWidget* parent) : BoundDialog(parent
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(ButtonBox());
+    WidenEdits(this, 8);
 
     connect(static_cast<QCheckBox*>(m_Bindings.Control(kUseForestModel)), &QCheckBox::clicked, this,
             [this](bool checked) {

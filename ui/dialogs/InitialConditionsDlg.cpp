@@ -113,6 +113,7 @@ CInitialConditionsDlg::CInitialConditionsDlg(RiparianForest& forest, RiparianFor
     bottom->addStretch();
     bottom->addWidget(ButtonBox());
     layout->addLayout(bottom);
+    WidenEdits(this, 6);
 }
 
 void CInitialConditionsDlg::LoadFrom(const RiparianForest& f) {

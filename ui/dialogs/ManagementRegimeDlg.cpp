@@ -104,6 +104,7 @@ CManagementRegimeDlg::CManagementRegimeDlg(QWidget* parent) : BoundDialog(parent
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(groups);
     layout->addWidget(ButtonBox());
+    WidenEdits(this, 7);
 }
 
 void CManagementRegimeDlg::LoadFrom(const RiparianForest& f) {

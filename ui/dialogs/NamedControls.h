@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QString>
@@ -25,6 +26,13 @@ inline QPushButton* NamedButton(QWidget* owner, int id, const char* text, bool e
     button->setAutoDefault(false);
     button->setEnabled(enabled);
     return button;
+}
+
+// Gives every edit box of a dialog room for `characters` digits, so that
+// no value shows cut.
+inline void WidenEdits(QWidget* dialog, int characters = 9) {
+    for (QLineEdit* edit : dialog->findChildren<QLineEdit*>())
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QString(characters, u'0')) + 12);
 }
 
 inline QGroupBox* GroupBox(QWidget* owner, const char* title) { return new QGroupBox(QString::fromUtf8(title), owner); }

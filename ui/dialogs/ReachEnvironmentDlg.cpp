@@ -154,6 +154,7 @@ CReachEnvironmentDlg::CReachEnvironmentDlg(Reach& reach, bool forestModelInUse, 
     layout->addLayout(banks);
     layout->addLayout(both);
     layout->addWidget(ButtonBox());
+    WidenEdits(this, 8);
 }
 
 void CReachEnvironmentDlg::LoadFrom(const Reach& r) {

@@ -1,5 +1,7 @@
 #include "ui/dialogs/ResultsSetupDlg.h"
 
+#include "ui/dialogs/NamedControls.h"
+
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QVBoxLayout>
@@ -18,6 +20,7 @@ CResultsSetupDlg::CResultsSetupDlg(QWidget* parent) : BoundDialog(parent) {
     layout->addLayout(grid);
     layout->addStretch();
     layout->addWidget(ButtonBox());
+    WidenEdits(this, 8);
 }
 
 }  // namespace qb::ui

@@ -84,6 +84,7 @@ CSpeciesDlg::CSpeciesDlg(std::vector<Species*> species, int first, QWidget* pare
     layout->addLayout(top);
     layout->addLayout(groups);
     layout->addWidget(ButtonBox());
+    WidenEdits(this, 8);
 
     connect(m_SpeciesBox, &QComboBox::activated, this, [this](int index) {
         if (index >= 0 && index < static_cast<int>(m_List.size())) {
