@@ -7,6 +7,9 @@
 #include "core/FenlowDoc.h"
 #include "core/ModelContext.h"
 #include "io/BasinFile.h"
+#include "io/InputFileRecord.h"
+#include "io/InputReadAhead.h"
+#include "io/RunOutput.h"
 #include "io/RunRecord.h"
 #include "io/RunSetup.h"
 #include "io/ScenarioFile.h"
@@ -14,10 +17,13 @@
 #include "io/ScenarioWriter.h"
 #include "reports/TidyForestTable.h"
 #include "reports/TidyStreamTable.h"
+#include "stream/FlowRegime.h"
 
 #include "BuildId.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -61,6 +67,30 @@ bool MakeResultFolders(bool tidy) {
     return true;
 }
 
+// The system's reason when the basin file itself cannot be opened.
+void SayWhyBasinFailed(const std::string& basin) {
+    std::error_code error;
+    if (std::filesystem::is_directory(basin, error)) {
+        std::fprintf(stderr, "quillbrook-run: cannot open basin file %s: it is a directory\n", basin.c_str());
+        return;
+    }
+    std::FILE* file = std::fopen(basin.c_str(), "rb");
+    if (file != nullptr) {
+        std::fclose(file);
+        return;  // opened: the reader's messages say what was wrong
+    }
+    std::fprintf(stderr, "quillbrook-run: cannot open basin file %s: %s\n", basin.c_str(), std::strerror(errno));
+}
+
+void SayInputsFailed(std::size_t errors) {
+    std::error_code error;
+    const std::string here = std::filesystem::current_path(error).string();
+    std::fprintf(stderr,
+                 "quillbrook-run: %zu input error%s in %s: nothing was run and nothing written; "
+                 "--keep-going runs with what was read\n",
+                 errors, errors == 1 ? "" : "s", here.c_str());
+}
+
 }  // namespace
 
 int RunQuillbrook(const RunnerOptions& options) {
@@ -90,18 +120,42 @@ int RunQuillbrook(const RunnerOptions& options) {
     if (opened && options.scenario) scenario = ReadScenarioFile(*options.scenario, doc, run);
     const bool scenarioOk = !options.scenario || scenario.applied;
     if (scenarioOk) ApplySettings(options, doc, run);
+    // The inputs a run would read only once its years begin are read now, so
+    // that every input problem is known before anything runs.
+    if (opened && scenarioOk && !options.writeScenario) ReadInputsAhead(doc);
+    if (!opened) SayWhyBasinFailed(options.basin);
     if (options.check) {
         PrintInventory(stdout, doc, messages.messages, runLog.lines.size());
-        return opened && !messages.SawError() ? kExitSuccess : kExitFailure;
+        return opened && messages.InputErrorCount() == 0 ? kExitSuccess : kExitFailure;
     }
     if (!opened || !scenarioOk) return kExitFailure;
     if (options.scenario && !CheckGeneratedFlowFile(scenario, *options.scenario, doc, options.flowFile.has_value()))
         return kExitFailure;
+    if (!options.writeScenario && messages.InputErrorCount() > 0) {
+        if (!options.keepGoing) {
+            SayInputsFailed(messages.InputErrorCount());
+            return kExitFailure;
+        }
+        messages.HoldRepeats();
+    }
 
     // The settings as they stand before the run changes any of them.
     const std::optional<std::string> settings = ScenarioText(doc, run);
     if (!settings) return kExitFailure;
     if (options.writeScenario) return WriteScenarioFile(*options.writeScenario, *settings) ? kExitSuccess : kExitFailure;
+
+    // One run at a time per folder; a run killed before its end left its
+    // temporary files, which go now.
+    RunOutput output;
+    std::string why;
+    if (const std::optional<long> holder = output.Lock("results", &why)) {
+        if (*holder < 0)
+            std::fprintf(stderr, "quillbrook-run: %s\n", why.c_str());
+        else
+            std::fprintf(stderr, "quillbrook-run: another run is using results/ (process %ld)\n", *holder);
+        return kExitFailure;
+    }
+    output.RemoveLeftovers("results", doc.m_FlowType == kGeneratedFlow ? doc.m_FlowFileName : "");
     if (!MakeResultFolders(options.tidy)) return kExitFailure;
 
     RunRecord record;
@@ -120,25 +174,41 @@ int RunQuillbrook(const RunnerOptions& options) {
         runLog.progress = &progress;
     }
     const bool monteCarlo = run.monteCarlo != 0;
-    bool written = monteCarlo ? doc.RunMonteCarlo(run.iterations, doc.m_Years) : doc.RunSingle(doc.m_Years);
-    progress.Finish();
-    doc.SetProgress(nullptr);
-    messages.progress = nullptr;
-    runLog.progress = nullptr;
-    const bool ran = (!monteCarlo || run.iterations > 0) && !doc.m_RunStopped;
-    if (options.tidy && ran) written = WriteTidyStreamTable(doc, monteCarlo, "results/tidy/stream.csv") && written;
-    if (options.tidy && ran && doc.m_UseForestModel == 1)
-        written = WriteTidyForestTable(doc, monteCarlo, "results/tidy/forest.csv") && written;
+    bool written = true;
+    bool ran = false;
+    {
+        // Every file the run writes waits beside its target until the commit.
+        RunOutputScope writing(output);
+        written = monteCarlo ? doc.RunMonteCarlo(run.iterations, doc.m_Years) : doc.RunSingle(doc.m_Years);
+        progress.Finish();
+        doc.SetProgress(nullptr);
+        messages.progress = nullptr;
+        runLog.progress = nullptr;
+        ran = (!monteCarlo || run.iterations > 0) && !doc.m_RunStopped;
+        if (options.tidy && ran) written = WriteTidyStreamTable(doc, monteCarlo, "results/tidy/stream.csv") && written;
+        if (options.tidy && ran && doc.m_UseForestModel == 1)
+            written = WriteTidyForestTable(doc, monteCarlo, "results/tidy/forest.csv") && written;
+    }
+    if (doc.m_RunStopped) {
+        output.Discard();
+        std::fprintf(stderr, "quillbrook-run: the run was stopped before its end; no result files were written\n");
+        return kExitFailure;
+    }
+    written = output.Commit() && written;
 
+    // The record, written last, lists what this run wrote and what of the
+    // previous run's files it left; the rest of those go once it is written.
+    const StaleResults stale =
+        FindStaleResults(kRunRecordPath, output.Written(), DistinctInputFiles(doc), written && ran);
     record.elapsedSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     record.inputFiles = RecordedInputs(doc);
+    record.outputFiles = output.Written();
+    record.earlierFiles = stale.earlier;
     written = WriteScenarioFile(kRunRecordPath, *settings + "\n" + RunRecordText(record)) && written;
+    if (written) RemoveStaleResults(stale);
 
     if (ran) PrintRunSummary(stdout, doc, monteCarlo, options.tidy);
-    if (doc.m_RunStopped)
-        std::fprintf(stderr, "quillbrook-run: the run was stopped before its end; no result files were written\n");
-    else if (!written)
-        std::fprintf(stderr, "quillbrook-run: some result files could not be written\n");
+    if (!written) std::fprintf(stderr, "quillbrook-run: some result files could not be written\n");
     return written ? kExitSuccess : kExitFailure;
 }
 

@@ -7,11 +7,11 @@
 
 namespace qb {
 
-bool OpenBasinReplacing(CFenlowDoc& doc, const std::string& path) {
+BasinOpening OpenBasinReplacing(CFenlowDoc& doc, const std::string& path) {
     // The reader reports a file it cannot open and reads nothing from it.
-    if (!std::ifstream(path, std::ios::binary).is_open()) return OpenBasinFile(doc, path);
+    if (!std::ifstream(path, std::ios::binary).is_open()) return {OpenBasinFile(doc, path), false};
     doc.ClearBasin();
-    return OpenBasinFile(doc, path);
+    return {OpenBasinFile(doc, path), true};
 }
 
 }  // namespace qb

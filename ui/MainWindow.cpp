@@ -7,9 +7,9 @@
 #include "ui/AboutBox.h"
 #include "ui/LogView.h"
 #include "ui/dialogs/InstallDialogs.h"
-#include "ui/ResultsPane.h"
 #include "ui/RunStatus.h"
 #include "ui/dialogs/SimulationSetupDlg.h"
+#include "ui/results/ResultsView.h"
 #include "ui/framework/CommandIds.h"
 #include "ui/framework/CommandRouter.h"
 #include "ui/framework/Document.h"
@@ -31,14 +31,14 @@ namespace qb::ui {
 
 const QString MainWindow::kTitle = QStringLiteral("Vellmark QUILLBROOK, Version 1.0");
 
-// The document tells the results pane to let go of its tables through this.
+// The document tells the results view to let go of its tables through this.
 class TablesDropper : public ResultTablesListener {
 public:
-    explicit TablesDropper(CResultsPane& pane) : m_Pane(pane) {}
-    void DropTables() override { m_Pane.DropTables(); }
+    explicit TablesDropper(CResultsView& view) : m_View(view) {}
+    void DropTables() override { m_View.DropTables(); }
 
 private:
-    CResultsPane& m_Pane;
+    CResultsView& m_View;
 };
 
 namespace {
@@ -99,7 +99,8 @@ void MainWindow::BuildPanes() {
     m_Inner = new QSplitter(Qt::Vertical, m_Outer);
     m_Inner->setObjectName(QStringLiteral("innerSplitter"));
     m_Inner->setChildrenCollapsible(false);
-    m_Results = new CResultsPane(m_Inner);
+    m_Results = new CResultsView(m_Inner);
+    m_Results->setObjectName(QStringLiteral("resultsView"));
     m_Log = new CLogView(m_Inner);
     m_Inner->addWidget(m_Results);
     m_Inner->addWidget(m_Log);
@@ -290,7 +291,18 @@ void MainWindow::MovePaneFocus(int step) {
     }
     const int count = static_cast<int>(panes.size());
     const int next = current < 0 ? (step > 0 ? 0 : count - 1) : (current + step + count) % count;
-    panes[next]->setFocus(Qt::OtherFocusReason);
+    // A pane that takes no focus itself (the results view) gives it to its
+    // first control.
+    QWidget* target = panes[next];
+    if (target->focusPolicy() == Qt::NoFocus) {
+        for (QWidget* w = target->nextInFocusChain(); w != target && target->isAncestorOf(w); w = w->nextInFocusChain()) {
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(target) && w->isEnabled()) {
+                target = w;
+                break;
+            }
+        }
+    }
+    target->setFocus(Qt::OtherFocusReason);
 }
 
 int MainWindow::ExecDialog(QDialog& dialog) {
@@ -308,7 +320,12 @@ bool MainWindow::OpenFile(const QString& path) {
     return opened;
 }
 
-bool MainWindow::SaveAs(const QString& path) { return m_Document->SaveScenario(path); }
+bool MainWindow::SaveAs(const QString& path) {
+    if (!m_Document->SaveScenario(path)) return false;
+    m_Recent->Add(path);
+    UpdateRecentMenu();
+    return true;
+}
 
 void MainWindow::OnFileOpen() {
     const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Open"));
@@ -317,7 +334,7 @@ void MainWindow::OnFileOpen() {
 
 void MainWindow::OnFileSave() {
     if (m_Document->ScenarioPath().isEmpty()) OnFileSaveAs();
-    else m_Document->SaveScenario(m_Document->ScenarioPath());
+    else SaveAs(m_Document->ScenarioPath());
 }
 
 void MainWindow::OnFileSaveAs() {

@@ -27,7 +27,7 @@ namespace qb::ui {
 
 class CDocument;
 class CLogView;
-class CResultsPane;
+class CResultsView;
 class CommandRouter;
 class MessageBoxSink;
 class RecentFiles;
@@ -51,7 +51,7 @@ public:
     CDocument& Document() { return *m_Document; }
     CommandRouter& Commands() { return *m_Commands; }
     CLogView& LogView() { return *m_Log; }
-    CResultsPane& ResultsView() { return *m_Results; }
+    CResultsView& ResultsView() { return *m_Results; }
     QWidget* TreePane() const { return m_Tree; }
     void SetTreePane(QWidget* tree);
     int ExecDialog(QDialog& dialog);
@@ -91,7 +91,7 @@ private:
     QSplitter* m_Outer = nullptr;
     QSplitter* m_Inner = nullptr;
     QWidget* m_Tree = nullptr;
-    CResultsPane* m_Results = nullptr;
+    CResultsView* m_Results = nullptr;
     CLogView* m_Log = nullptr;
     QMenu* m_FileMenu = nullptr;
     bool m_bShowMonteCarlo = true;

@@ -59,7 +59,7 @@ protected:
 
 TEST_F(OpenBasinTest, AnotherBasinReplacesTheOpenOneAndKeepsSpeciesAndSettings) {
     ASSERT_FALSE(speciesInputs.empty());
-    ASSERT_TRUE(OpenBasinReplacing(*doc, "a.bsn"));
+    ASSERT_TRUE(OpenBasinReplacing(*doc, "a.bsn").opened);
     ASSERT_TRUE(sink.messages.empty()) << sink.messages[0].text;
     doc->m_Years = 20;
     doc->m_PrintInterval = 5;
@@ -70,7 +70,7 @@ TEST_F(OpenBasinTest, AnotherBasinReplacesTheOpenOneAndKeepsSpeciesAndSettings) 
     EXPECT_GE(dropsAfterRun, 1);  // the run rebuilt its tables
     const std::size_t species = doc->m_SpeciesList.size();
 
-    ASSERT_TRUE(OpenBasinReplacing(*doc, "b.bsn"));
+    ASSERT_TRUE(OpenBasinReplacing(*doc, "b.bsn").opened);
     EXPECT_EQ(Reaches(), std::vector<std::string>{"Lower B"});
     EXPECT_EQ(doc->m_TreeFileNames, std::vector<std::string>{"b.tkf"});
     {
@@ -78,7 +78,7 @@ TEST_F(OpenBasinTest, AnotherBasinReplacesTheOpenOneAndKeepsSpeciesAndSettings) 
         CollectingMessageSink quiet;
         SetMessageSink(&quiet);
         CFenlowDoc fresh;
-        ASSERT_TRUE(OpenBasinReplacing(fresh, "b.bsn"));
+        ASSERT_TRUE(OpenBasinReplacing(fresh, "b.bsn").opened);
         EXPECT_EQ(doc->m_InitialTrees.size(), fresh.m_InitialTrees.size());
         SetMessageSink(&sink);
     }
@@ -106,12 +106,14 @@ TEST_F(OpenBasinTest, AnotherBasinReplacesTheOpenOneAndKeepsSpeciesAndSettings) 
 }
 
 TEST_F(OpenBasinTest, AFileThatCannotBeOpenedLeavesTheOpenBasinUntouched) {
-    ASSERT_TRUE(OpenBasinReplacing(*doc, "a.bsn"));
+    ASSERT_TRUE(OpenBasinReplacing(*doc, "a.bsn").opened);
     const std::vector<std::string> inputs = doc->m_InputFilesRead;
     const std::size_t trees = doc->m_InitialTrees.size();
     const int drops = listener.drops;
     sink.messages.clear();
-    EXPECT_FALSE(OpenBasinReplacing(*doc, "missing.bsn"));
+    const BasinOpening missing = OpenBasinReplacing(*doc, "missing.bsn");
+    EXPECT_FALSE(missing.opened);
+    EXPECT_FALSE(missing.replaced);
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_EQ(sink.messages[0].caption, "File Error");
     EXPECT_EQ(Reaches(), std::vector<std::string>{"Upper A"});
@@ -121,9 +123,11 @@ TEST_F(OpenBasinTest, AFileThatCannotBeOpenedLeavesTheOpenBasinUntouched) {
 }
 
 TEST_F(OpenBasinTest, ABasinThatFailsPartWayStillReplacesTheOpenOne) {
-    ASSERT_TRUE(OpenBasinReplacing(*doc, "a.bsn"));
+    ASSERT_TRUE(OpenBasinReplacing(*doc, "a.bsn").opened);
     scratch.Write("bad.bsn", "[treeFiles]\ncount=1\n1=b.tkf\nnonsense\n");
-    EXPECT_FALSE(OpenBasinReplacing(*doc, "bad.bsn"));
+    const BasinOpening bad = OpenBasinReplacing(*doc, "bad.bsn");
+    EXPECT_FALSE(bad.opened);
+    EXPECT_TRUE(bad.replaced);
     EXPECT_TRUE(doc->m_Reaches.empty());
     EXPECT_EQ(doc->m_TreeFileNames, std::vector<std::string>{"b.tkf"});
 }

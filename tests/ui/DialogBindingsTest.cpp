@@ -16,6 +16,9 @@
 #include <QToolButton>
 #include <QtTest/QtTest>
 
+#include <clocale>
+#include <string>
+
 using namespace qb::ui;
 
 namespace {
@@ -233,6 +236,37 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), dlg.Edit(12));
         QTest::keyClick(&dlg, Qt::Key_C, Qt::AltModifier);
         QCOMPARE(QApplication::focusWidget(), dlg.Edit(11));
+    }
+
+    void aDecimalCommaLocaleChangesNoText() {
+        const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+        bool comma = false;
+        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"})
+            if (std::setlocale(LC_NUMERIC, name) != nullptr && *std::localeconv()->decimal_point == ',') {
+                comma = true;
+                break;
+            }
+        if (!comma) {
+            std::setlocale(LC_NUMERIC, previous.c_str());
+            QSKIP("no decimal-comma locale on this machine");
+        }
+        float value = 0;
+        const bool dot = ParseFloat(QStringLiteral("0.5"), value);
+        const bool commaRead = ParseFloat(QStringLiteral("0,5"), value);
+        const QString formatted = FormatReal("%3.1f", 10.1f);
+        const QString shortest = ShortestFloatText(0.29f);
+        TableDialog dlg;
+        dlg.flow = 2.5f;
+        QVERIFY(Opened(dlg));
+        const QString shown = dlg.Edit(12)->text();
+        QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+        std::setlocale(LC_NUMERIC, previous.c_str());
+        QVERIFY(dot);
+        QVERIFY(!commaRead);
+        QCOMPARE(formatted, QStringLiteral("10.1"));
+        QCOMPARE(shortest, QStringLiteral("0.29"));
+        QCOMPARE(shown, QStringLiteral("2.5"));
+        QCOMPARE(dlg.flow, 2.5f);
     }
 
     void applyWritesAndStaysOpen() {

@@ -11,7 +11,9 @@
 #include "ui/FileLocale.h"
 #include "ui/LogView.h"
 #include "ui/MainWindow.h"
-#include "ui/ResultsPane.h"
+#include "ui/results/ResultsPage.h"
+#include "ui/results/ResultsView.h"
+#include "ui/results/Scatter.h"
 #include "ui/dialogs/SimulationSetupDlg.h"
 #include "ui/framework/CommandIds.h"
 #include "ui/framework/CommandRouter.h"
@@ -19,7 +21,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDirIterator>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QProcess>
@@ -74,6 +78,23 @@ QMap<QString, QByteArray> ResultFiles(const QString& root) {
     return files;
 }
 
+CResultsPage& Page(MainWindow& w) { return *w.ResultsView().Page(0); }
+
+QStringList Entries(QComboBox* list) {
+    QStringList entries;
+    for (int i = 0; i < list->count(); ++i) entries << list->itemText(i);
+    return entries;
+}
+
+// Chooses the next variable with the keyboard, as a user would, and says
+// how many lines the graph then draws.
+int ChooseNextVariable(MainWindow& w) {
+    QComboBox* list = Page(w).VariableList();
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    return Page(w).GraphWindow()->SeriesCount();
+}
+
 QString TopLogLine(MainWindow& w) { return w.LogView().Lines().isEmpty() ? QString() : w.LogView().Lines().last(); }
 
 }  // namespace
@@ -97,7 +118,7 @@ private slots:
         QVERIFY(last.text.contains(QStringLiteral("quillbrook.bsn")));
         QCOMPARE(last.text, QStringLiteral("Error opening file: quillbrook.bsn"));
         QVERIFY(w.Document().Model().m_Reaches.empty());
-        QVERIFY(w.ResultsView().Tables().empty());
+        QCOMPARE(Page(w).SourceList()->count(), 0);
         QCOMPARE(w.windowTitle(), MainWindow::kTitle);
         QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("Ready"));
         for (const char* indicator : {"REC", "CAP", "NUM", "SCRL"})
@@ -155,11 +176,11 @@ private slots:
         QTest::keyClick(&w, Qt::Key_F6);
         QCOMPARE(QApplication::focusWidget(), w.TreePane());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&w.ResultsView()));
+        QVERIFY(w.ResultsView().isAncestorOf(QApplication::focusWidget()));  // its first control
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&w.LogView()));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, Qt::ShiftModifier);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&w.ResultsView()));
+        QVERIFY(w.ResultsView().isAncestorOf(QApplication::focusWidget()));
 
         // Test does nothing; New changes neither the model nor the title.
         const std::size_t reaches = w.Document().Model().m_Reaches.size();
@@ -182,8 +203,12 @@ private slots:
         RunModel(w, 60);
         QVERIFY2(TopLogLine(w).startsWith(QStringLiteral("Elapsed Time for single iteration: ")), qPrintable(TopLogLine(w)));
         QVERIFY(w.LogView().RefreshOn());
-        QCOMPARE(w.ResultsView().Tables().size(), reaches);
-        QCOMPARE(*w.ResultsView().Tables()[0]->GetColumnLabel(1), std::string("NuChLog"));
+        QCOMPARE(std::size_t(Page(w).SourceList()->count()), reaches);
+        QCOMPARE(Page(w).SourceList()->itemText(0), QStringLiteral("Reach NF-1"));
+        QCOMPARE(Entries(Page(w).VariableList()),
+                 (QStringList{"NuChLog", "NuToLog", "ChanVol", "Tot_Vol"}));
+        QCOMPARE(Page(w).GraphWindow()->SeriesCount(), 0);  // empty until a selection changes
+        QCOMPARE(ChooseNextVariable(w), 1);
         QCOMPARE(w.Document().Model().m_Years, 60);
         QVERIFY(QFile::exists(dir.Path(QStringLiteral("results/stream/Main-1.out"))));
         const QByteArray record = dir.Bytes(QStringLiteral("results/run.toml"));
@@ -194,25 +219,28 @@ private slots:
         RunModel(w, 40, true, 3);
         QVERIFY2(TopLogLine(w).startsWith(QStringLiteral("Elapsed Time, in hours, minutes and seconds, of Monte Carlo run: ")),
                  qPrintable(TopLogLine(w)));
-        QCOMPARE(w.ResultsView().Tables().size(), reaches);
-        QCOMPARE(*w.ResultsView().Tables()[0]->GetColumnLabel(1), std::string("NuChLog:m"));
+        QCOMPARE(std::size_t(Page(w).SourceList()->count()), reaches);
+        QCOMPARE(Entries(Page(w).VariableList()),
+                 (QStringList{"NuChLog:m", "NuChLog:s", "NuToLog:m", "NuToLog:s", "ChanVol:m", "ChanVol:s",
+                              "Tot_Vol:m", "Tot_Vol:s"}));
+        QCOMPARE(ChooseNextVariable(w), 1);
         QVERIFY(dir.Bytes(QStringLiteral("results/run.toml")).contains("runs_since_start_up = 2"));
         Screenshot(w, "main-window-monte-carlo.png");
 
         // View > Simulation Results shows the last iteration's tables and
         // moves the check mark; a Monte Carlo run then shows those too.
         w.Commands().Run(cmd::ViewSimulationResults);
-        QCOMPARE(*w.ResultsView().Tables()[0]->GetColumnLabel(1), std::string("NuChLog"));
+        QCOMPARE(Page(w).VariableList()->itemText(0), QStringLiteral("NuChLog"));
         QVERIFY(w.Commands().Action(cmd::ViewSimulationResults)->isChecked());
         QVERIFY(!w.Commands().Action(cmd::ViewMonteCarloResults)->isChecked());
         RunModel(w, 20, true, 2);
-        QCOMPARE(*w.ResultsView().Tables()[0]->GetColumnLabel(1), std::string("NuChLog"));
+        QCOMPARE(Page(w).VariableList()->itemText(0), QStringLiteral("NuChLog"));
         w.Commands().Run(cmd::ViewMonteCarloResults);
-        QCOMPARE(*w.ResultsView().Tables()[0]->GetColumnLabel(1), std::string("NuChLog:m"));
+        QCOMPARE(Page(w).VariableList()->itemText(0), QStringLiteral("NuChLog:m"));
 
         // No tables after a Monte Carlo run of no iterations.
         RunModel(w, 20, true, 0);
-        QVERIFY(w.ResultsView().Tables().empty());
+        QCOMPARE(ChooseNextVariable(w), 0);
         QVERIFY(TopLogLine(w).contains(QStringLiteral("for 0 iterations")));
     }
 
@@ -231,11 +259,12 @@ private slots:
         QObject::connect(&probe, &QTimer::timeout, [&] {
             if (!w.Running()) return;
             status << w.statusBar()->currentMessage();
-            tablesDuringRun = tablesDuringRun || !w.ResultsView().Tables().empty();
+            tablesDuringRun = tablesDuringRun || Page(w).GraphWindow()->SeriesCount() > 0;
             ++closes;
             if (!w.close()) ++refused;
         });
-        RunModel(w, 20);  // tables to drop at the next run
+        RunModel(w, 20);  // a graph to drop at the next run
+        QCOMPARE(ChooseNextVariable(w), 1);
         probe.start();
         RunModel(w, 400, true, 12);
         probe.stop();
@@ -245,8 +274,34 @@ private slots:
         QVERIFY(!tablesDuringRun);
         QVERIFY2(status.first().startsWith(QStringLiteral("Running: iteration ")), qPrintable(status.first()));
         QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("Ready"));
-        QVERIFY(!w.ResultsView().Tables().empty());
+        QCOMPARE(ChooseNextVariable(w), 1);
         QVERIFY(w.close());
+    }
+
+    void repaintsUnderAMessageBoxDuringSetUpReadNoFreedTable() {
+        ScratchBasin dir;
+        MainWindow w(dir.SettingsFile());
+        w.StartUp();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        RunModel(w, 30, true, 2);
+        QCOMPARE(ChooseNextVariable(w), 1);
+        // The next run rebuilds the tables, then cannot open its flow file:
+        // the message box's own event loop repaints the window meanwhile.
+        w.Document().Model().m_FlowType = 1;
+        w.Document().Model().m_FlowFileName = "missing.flo";
+        MessageBoxWatcher boxes;
+        int seriesUnderBox = -1;
+        boxes.onShow = [&](QMessageBox&) {
+            seriesUnderBox = Page(w).GraphWindow()->SeriesCount();
+            (void)w.grab();  // paints every pane now
+        };
+        RunModel(w, 30, true, 2);
+        QVERIFY(!boxes.shown.empty());
+        QVERIFY((boxes.shown[0].caption + boxes.shown[0].text).contains(QStringLiteral("missing.flo")));
+        QCOMPARE(seriesUnderBox, 0);
+        (void)w.grab();
+        Screenshot(w, "main-window-after-flow-error.png");
     }
 
     void saveAsRefusesInputsAndASavedScenarioGivesTheRunnersFiles() {
@@ -308,6 +363,11 @@ private slots:
         }
         QCOMPARE(opened.count(), 2);
         QCOMPARE(w.Document().Model().m_Reaches.size(), reaches);  // untouched
+        QCOMPARE(w.Document().BasinPath(), QStringLiteral("quillbrook.bsn"));
+        {
+            MessageBoxWatcher boxes;
+            QVERIFY(!w.SaveAs(dir.Path(QStringLiteral("quillbrook.bsn"))));  // still the open basin's file
+        }
         QCOMPARE(w.RecentFileList(), QStringList{dir.Path(QStringLiteral("quillbrook.bsn"))});
 
         // Opening the same basin again replaces it rather than appending.

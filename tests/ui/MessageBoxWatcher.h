@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <functional>
 #include <vector>
 
 struct ShownMessage {
@@ -25,6 +26,8 @@ public:
         m_Timer.start();
     }
     std::vector<ShownMessage> shown;
+    // Called with each box while it shows, before it is closed.
+    std::function<void(QMessageBox&)> onShow;
 
 private:
     void Poll() {
@@ -34,6 +37,7 @@ private:
             box->setProperty("watched", true);
             shown.push_back({box->windowTitle(), box->text(), box->icon(), box->parentWidget(),
                              QApplication::focusWidget()});
+            if (onShow) onShow(*box);
             box->done(QMessageBox::Ok);
         }
     }

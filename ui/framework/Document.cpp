@@ -4,11 +4,14 @@
 #include "core/Messages.h"
 #include "core/ModelContext.h"
 #include "io/OpenBasin.h"
+#include "io/InputFileRecord.h"
+#include "io/RunOutput.h"
 #include "io/RunRecord.h"
 #include "io/ScenarioFile.h"
 #include "io/ScenarioFlowFile.h"
-#include "io/ScenarioSave.h"
+#include "io/InputFileAt.h"
 #include "io/ScenarioWriter.h"
+#include "stream/FlowRegime.h"
 
 #include "BuildId.h"
 
@@ -64,9 +67,11 @@ bool CDocument::OpenBasin(const QString& path) {
     const std::string name = path.toStdString();
     // Whoever names model objects lets go of them before the basin empties.
     emit aboutToClearBasin();
-    const bool opened = OpenBasinReplacing(*m_Doc, name);
-    m_BasinPath = path;
-    return opened;
+    const BasinOpening opening = OpenBasinReplacing(*m_Doc, name);
+    // A file that could not be opened at all left the open basin, and so
+    // the name of its file, in place.
+    if (opening.replaced) m_BasinPath = path;
+    return opening.opened;
 }
 
 bool CDocument::OpenScenario(const QString& path) {
@@ -111,7 +116,7 @@ bool CDocument::SaveScenario(const QString& path) {
         return false;
     }
     const std::optional<std::string> text = ScenarioText(*m_Doc, m_LastRun);
-    if (!text || !WriteFileWhole(path.toStdString(), *text)) return false;
+    if (!text || !WriteScenarioFile(path.toStdString(), *text)) return false;
     m_ScenarioPath = path;
     return true;
 }
@@ -122,7 +127,19 @@ CDocument::RunOutcome CDocument::Run(const RunSetup& setup, RunProgress* progres
     m_LastRun = setup;
     // The settings as they stand before the run changes any of them.
     const std::optional<std::string> settings = ScenarioText(*m_Doc, setup);
-    if (!settings || !MakeResultFolders()) return outcome;
+    if (!settings) return outcome;
+
+    // One run at a time per folder; a run killed before its end left its
+    // temporary files, which go now.
+    RunOutput output;
+    std::string why;
+    if (const std::optional<long> holder = output.Lock("results", &why)) {
+        if (*holder < 0) ShowError(why, "Error");
+        else ShowError(fmt::format("Another run is using results/ (process {}).", *holder), "Error");
+        return outcome;
+    }
+    output.RemoveLeftovers("results", m_Doc->m_FlowType == kGeneratedFlow ? m_Doc->m_FlowFileName : "");
+    if (!MakeResultFolders()) return outcome;
     outcome.started = true;
 
     RunRecord record;
@@ -134,20 +151,38 @@ CDocument::RunOutcome CDocument::Run(const RunSetup& setup, RunProgress* progres
     record.started = std::chrono::system_clock::now();
     const auto start = std::chrono::steady_clock::now();
 
-    m_Doc->SetProgress(progress);
-    bool written = outcome.monteCarlo ? m_Doc->RunMonteCarlo(setup.iterations, m_Doc->m_Years)
-                                      : m_Doc->RunSingle(m_Doc->m_Years);
-    m_Doc->SetProgress(nullptr);
+    bool written = true;
+    {
+        // Every file the run writes waits beside its target until the commit.
+        RunOutputScope writing(output);
+        m_Doc->SetProgress(progress);
+        written = outcome.monteCarlo ? m_Doc->RunMonteCarlo(setup.iterations, m_Doc->m_Years)
+                                     : m_Doc->RunSingle(m_Doc->m_Years);
+        m_Doc->SetProgress(nullptr);
+    }
     ++m_RunsSinceStartUp;
-    outcome.ran = (!outcome.monteCarlo || setup.iterations > 0) && !m_Doc->m_RunStopped;
+    if (m_Doc->m_RunStopped) {
+        // The model has said why; the earlier results stay as they were.
+        output.Discard();
+        return outcome;
+    }
+    outcome.ran = !outcome.monteCarlo || setup.iterations > 0;
+    written = output.Commit() && written;
 
+    // The record, written last, lists what this run wrote and what of the
+    // previous run's files it left; the rest of those go once it is written.
+    const StaleResults stale =
+        FindStaleResults(kRunRecordPath, output.Written(), DistinctInputFiles(*m_Doc), written && outcome.ran);
     record.elapsedSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     record.inputFiles = RecordedInputs(*m_Doc);
+    record.outputFiles = output.Written();
+    record.earlierFiles = stale.earlier;
     // Only the first run after start-up starts from the random streams a
     // fresh quillbrook-run starts from; the count says which run this was.
     const std::string text = *settings + "\n" + RunRecordText(record) +
                              fmt::format("runs_since_start_up = {}\n", m_RunsSinceStartUp);
     written = WriteScenarioFile(kRunRecordPath, text) && written;
+    if (written) RemoveStaleResults(stale);
     outcome.written = written;
     return outcome;
 }

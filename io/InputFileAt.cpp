@@ -1,13 +1,9 @@
-#include "io/ScenarioSave.h"
+#include "io/InputFileAt.h"
 
 #include "core/FenlowDoc.h"
-#include "core/Messages.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
-
-#include <unistd.h>
 
 namespace qb {
 
@@ -34,26 +30,6 @@ std::optional<std::string> InputFileAt(const CFenlowDoc& doc, const std::string&
     if (doc.m_FlowType == 1 && !doc.m_FlowFileName.empty() && SameFile(doc.m_FlowFileName, path))
         return doc.m_FlowFileName;
     return std::nullopt;
-}
-
-bool WriteFileWhole(const std::string& path, const std::string& text) {
-    const std::string temporary = path + ".tmp" + std::to_string(::getpid());
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (file == nullptr) {
-        ShowError("Cannot create file " + path, "Error");
-        return false;
-    }
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const bool flushed = std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
-    const bool closed = std::fclose(file) == 0;
-    std::error_code error;
-    if (written && flushed && closed) fs::rename(temporary, path, error);
-    if (!written || !flushed || !closed || error) {
-        fs::remove(temporary, error);
-        ShowError("Cannot write file " + path, "Error");
-        return false;
-    }
-    return true;
 }
 
 }  // namespace qb
