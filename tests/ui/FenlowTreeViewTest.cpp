@@ -238,6 +238,14 @@ private slots:
         QCOMPARE(reach.count(), 1);
         QCOMPARE(basin.doc->m_Reaches.at(reach.at(0).at(0).toInt())->m_Name, std::string("NF-2"));
 
+        // Return on a leaf asks as a double-click does; on a folder it asks nothing.
+        tree.setCurrentItem(hemlock);
+        QTest::keyClick(&tree, Qt::Key_Return);
+        QCOMPARE(species.count(), 2);
+        tree.setCurrentItem(sections);
+        QTest::keyClick(&tree, Qt::Key_Return);
+        QCOMPARE(asked(), 4);
+
         // Right-click: no request, no menu.
         QCOMPARE(tree.contextMenuPolicy(), Qt::PreventContextMenu);
         const QPoint at = tree.visualItemRect(sf->child(0)).center();
@@ -245,7 +253,7 @@ private slots:
         QContextMenuEvent menu(QContextMenuEvent::Mouse, at, tree.viewport()->mapToGlobal(at));
         QApplication::sendEvent(tree.viewport(), &menu);
         QVERIFY(QApplication::activePopupWidget() == nullptr);
-        QCOMPARE(asked(), 3);  // basin, species and reach, one each
+        QCOMPARE(asked(), 4);  // basin, species twice and reach
     }
 
     // A rebuild after a second open gives a fresh tree of what the document

@@ -8,6 +8,7 @@
 #include "ui/tree/TreeIcons.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 
 #include <algorithm>
 
@@ -112,6 +113,16 @@ const TreeItemData* CFenlowTreeView::ItemData(const QTreeWidgetItem* item) const
     const int index = item->data(0, kRecordRole).toInt(&ok);
     if (!ok || index < 0 || index >= static_cast<int>(m_Records.size())) return nullptr;
     return &m_Records[static_cast<std::size_t>(index)];
+}
+
+void CFenlowTreeView::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const QTreeWidgetItem* item = currentItem();
+    if (enter && item != nullptr && item->childIndicatorPolicy() != QTreeWidgetItem::ShowIndicator) {
+        OnDoubleClick();
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
 }
 
 void CFenlowTreeView::OnDoubleClick() {

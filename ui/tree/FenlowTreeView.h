@@ -69,6 +69,11 @@ signals:
     void speciesRequested(int speciesIndex);
     void reachEnvironmentRequested(int reachIndex);
 
+protected:
+    // Return or Enter on a leaf opens its dialog as a double-click does, so
+    // that the dialogs can be reached from the keyboard.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     QTreeWidgetItem* AddItem(QTreeWidgetItem* parent, const QString& text, int image, bool hasChildren,
                              const TreeItemData& record);
