@@ -319,6 +319,13 @@ private slots:
             QCOMPARE(dir.Bytes(name), before);
         }
 
+        // Before any run the scenario holds a single run (of 250 iterations
+        // when Monte Carlo is chosen).
+        QVERIFY(w.SaveAs(dir.Path(QStringLiteral("before.toml"))));
+        const QByteArray before = dir.Bytes(QStringLiteral("before.toml"));
+        QVERIFY(before.contains("monte_carlo = false"));
+        QVERIFY(before.contains("iterations = 250"));
+
         // The first run after start-up, with a changed setting, then the
         // settings saved: the runner given that scenario writes the same files.
         w.Document().Model().m_PrintInterval = 5;
