@@ -15,6 +15,9 @@
 #include <QFileDialog>
 #include <QtTest/QtTest>
 
+#include <clocale>
+#include <cstdlib>
+
 using qb::test::Click;
 using qb::test::ClickCancel;
 using qb::test::ClickOk;
@@ -520,6 +523,40 @@ private slots:
         QCOMPARE(left.m_SiteClass[1], 4);
         QCOMPARE(left.m_MaxBiomass, (std::array<float, 4>{9000, 8000, 7000, 6000}));
         QCOMPARE(reach->m_MirrorForest, 1);
+    }
+
+    // Under a decimal-comma locale the up-downs still write a point, the
+    // width text adjusts to "100.0" and OK reads both back.
+    void aDecimalCommaLocaleChangesNothing() {
+        // The build's own de_DE locale (tests/CMakeLists.txt builds it), else the system's.
+        qputenv("LOCPATH", QByteArray(QT_TESTCASE_BUILDDIR "/locales"));
+        const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+        if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr || *std::localeconv()->decimal_point != ',') {
+            std::setlocale(LC_NUMERIC, previous.c_str());
+            QSKIP("no decimal-comma locale");
+        }
+        qb::test::TreeBench bench;
+        bench.basin.doc->m_UseForestModel = 1;
+        qb::Reach* reach = bench.ReachNamed("NF-1");
+        reach->m_Length = 8000.0f;
+        QString length, width;
+        WhenModal<Dlg>([&](Dlg* d) {
+            qb::test::StepSpin(d, 1120, +1);
+            length = TextOf(d, Dlg::kLength);
+            WhenModal<Ic>([](Ic* ic) {
+                Click(ic, Ic::kIds[3].grow);
+                ClickOk(ic);
+            });
+            Click(d, Dlg::kLeftSideOnly);
+            width = TextOf(d, Dlg::kLeftTotalWidth);
+            ClickOk(d);
+        });
+        bench.DoubleClick(kNf1);
+        std::setlocale(LC_NUMERIC, previous.c_str());
+        QCOMPARE(length, QStringLiteral(" 8000.1"));
+        QCOMPARE(width, QStringLiteral("100.0"));
+        QCOMPARE(reach->m_Length, 8000.1f);
+        QCOMPARE(reach->m_LeftForest.m_TotalWidth, 100.0f);
     }
 };
 
