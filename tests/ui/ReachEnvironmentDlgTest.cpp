@@ -317,19 +317,26 @@ private slots:
             QCOMPARE(focused, QStringLiteral("c%1").arg(c.field));
             QVERIFY(Of(*reach) == before);
         }
-        // Held: a 30 m wide reach from its file passes; typing 30 again too; 29 is refused.
+        // Held: a 30 m wide reach at 6000 m from its file passes (the
+        // elevation shown as it is, not as its up-down's end, 5000); typing
+        // 30 again too; 29 is refused.
         qb::test::TreeBench bench;
         qb::Reach* reach = bench.ReachNamed("NF-1");
         reach->m_Width = 30.0f;
+        reach->m_Elevation = 6000;
         MessageBoxWatcher boxes;
-        WhenModal<Dlg>([](Dlg* d) {
-            Type(d, Dlg::kElevation, "650");
+        QString elevation;
+        WhenModal<Dlg>([&](Dlg* d) {
+            elevation = TextOf(d, Dlg::kElevation);
+            Type(d, Dlg::kLength, "300");
             ClickOk(d);
         });
         bench.DoubleClick(kNf1);
         QVERIFY(boxes.shown.empty());
+        QCOMPARE(elevation, QStringLiteral("6000"));
         QCOMPARE(reach->m_Width, 30.0f);
-        QCOMPARE(reach->m_Elevation, 650);
+        QCOMPARE(reach->m_Elevation, 6000);
+        QCOMPARE(reach->m_Length, 300.0f);
         WhenModal<Dlg>([](Dlg* d) {
             Type(d, Dlg::kWidth, "29");
             ClickOk(d);

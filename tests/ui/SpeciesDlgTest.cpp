@@ -12,6 +12,7 @@
 #include <QtTest/QtTest>
 
 #include <cstring>
+#include <limits>
 
 using qb::test::Click;
 using qb::test::ClickCancel;
@@ -135,6 +136,19 @@ private slots:
         QCOMPARE(hemlock.DBHMax, 150.0f);
         QCOMPARE(hemlock.G, 1000.0f);
         QCOMPARE(hemlock.AnnualSurvival, 0.5f);
+
+        // A species file may hold any real: what is not a number shows 0, a
+        // value beyond the int range its nearest int (a plain cast is undefined).
+        hemlock.G = std::numeric_limits<float>::quiet_NaN();
+        hemlock.DBHMax = 1e30f;
+        WhenModal<Dlg>([&](Dlg* d) {
+            g = TextOf(d, Dlg::kG);
+            dbh = TextOf(d, Dlg::kDBHMax);
+            ClickCancel(d);
+        });
+        bench.DoubleClick(kHemlock);
+        QCOMPARE(g, QStringLiteral("0"));
+        QCOMPARE(dbh, QStringLiteral("2147483647"));
     }
 
     // A failed Apply writes nothing, shows the first failing field's message

@@ -286,7 +286,10 @@ void DialogBindings::Load() {
         if (const auto* f = std::get_if<float*>(&row.b.value)) position = SpinPosition(**f, row.b.spin.scale);
         else if (const auto* i = std::get_if<int*>(&row.b.value)) position = **i * row.b.spin.scale;
         row.spin->SetPosition(position);
-        if (row.b.spin.format == nullptr) {
+        // A value beyond the up-down's range (a file may give one) stays
+        // shown as it is rather than as the clamped position, so that an
+        // untouched field writes back what the model holds.
+        if (row.b.spin.format == nullptr && row.spin->Position() == position) {
             if (auto* edit = qobject_cast<QLineEdit*>(row.control)) edit->setText(QString::number(row.spin->Position()));
         }
     }

@@ -4,6 +4,7 @@
 #include "ui/dialogs/ManagementRegimeDlg.h"
 #include "ui/dialogs/NamedControls.h"
 #include "ui/dialogs/UpDown.h"
+#include "ui/dialogs/WholeNumber.h"
 #include "ui/dialogs/WidthAdjustment.h"
 
 #include <QCheckBox>
@@ -119,7 +120,7 @@ CInitialConditionsDlg::CInitialConditionsDlg(RiparianForest& forest, RiparianFor
 void CInitialConditionsDlg::LoadFrom(const RiparianForest& f) {
     for (std::size_t z = 0; z < kSubZones; ++z) {
         m_StartForested[z] = f.m_StartForested[z];
-        m_MaxBiomass[z] = static_cast<int>(f.m_MaxBiomass[z]);
+        m_MaxBiomass[z] = WholePart(f.m_MaxBiomass[z]);
         m_MaxTrees[z] = f.m_MaxTrees[z];
         m_Pms[z] = f.m_Pms[z];
         m_SiteClass[z] = f.m_SiteClass[z];

@@ -2,6 +2,7 @@
 
 #include "forest/Species.h"
 #include "ui/dialogs/NamedControls.h"
+#include "ui/dialogs/WholeNumber.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -115,9 +116,9 @@ void CSpeciesDlg::LoadSpecies(Species* species) {
     m_DDMax = s.DDMax;
     m_ElevationMax = s.ElevationMax;
     m_ElevationMin = s.ElevationMin;
-    m_G = static_cast<int>(s.G);
+    m_G = WholePart(s.G);
     m_AgeMax = s.AgeMax;
-    m_DBHMax = static_cast<int>(s.DBHMax);
+    m_DBHMax = WholePart(s.DBHMax);
     m_LSR = s.LSR;
     m_SaplingMax = s.SaplingMax;
     m_SapLagTime = s.SapLagTime;
