@@ -79,8 +79,8 @@ QMap<QString, QByteArray> ResultFiles(const QString& root) {
 class TreeInWindowTest : public QObject {
     Q_OBJECT
 private slots:
-    // Start-up builds the tree of the example basin; a second open replaces
-    // it (only the root expanded); a file that cannot be opened rebuilds it
+    // Start-up builds the tree of the example basin; File New and runs leave
+    // it; a second open replaces it (only the root expanded); a file that cannot be opened rebuilds it
     // over the basin still open, under its title.
     void theTreeFollowsEveryOpen() {
         ScratchBasin dir;
@@ -94,7 +94,18 @@ private slots:
         QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("quillbrook.bsn"));
         QVERIFY(OnlyRootExpanded(*tree));
         QVERIFY(Find(*tree, {"Sections", "Section: 3", "Reaches", "Reach: SF-2", "Environment"}));
+        // File New and a run leave the tree as it is (still all expanded).
         tree->expandAll();
+        const QTreeWidgetItem* firstRoot = tree->topLevelItem(0);
+        w.Commands().Run(cmd::FileNew);
+        ModalAnswer<CSimulationSetupDlg> answer([](CSimulationSetupDlg& d) {
+            d.Bindings().Edit(CSimulationSetupDlg::kYears)->setText(QStringLiteral("5"));
+            QTest::mouseClick(d.OkButton(), Qt::LeftButton);
+        });
+        w.Commands().Run(cmd::RunModel);
+        QCOMPARE(answer.answered, 1);
+        QCOMPARE(tree->topLevelItem(0), firstRoot);
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) QVERIFY((*it)->isExpanded() || (*it)->childCount() == 0);
 
         qb::test::WriteFile("small.bsn", "[treeFiles]\ncount=0\n[logFile]\ncount=0\n[section]\ncount=1\n"
                                          "1=1,0,0,0,0,0,0,0\n[reaches]\ncount=1\n1=1,Spring,120,1.5,0,1,500,0,0,0\n");
