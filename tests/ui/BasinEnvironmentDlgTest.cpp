@@ -207,7 +207,7 @@ private slots:
             QCOMPARE(boxes.shown.size(), std::size_t(1));
             QCOMPARE(boxes.shown[0].text, message);
             QVERIFY(d->isVisible());
-            QCOMPARE(d->focusWidget(), static_cast<QWidget*>(qb::test::EditOf(d, first)));
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(qb::test::EditOf(d, first)));
             ClickCancel(d);
         });
         bench.DoubleClick(kEnvironment);

@@ -49,8 +49,11 @@ std::shared_ptr<bool> WhenModal(std::function<void(D*)> act) {
         }
         timer->stop();
         timer->deleteLater();
+        // Active as the application sees it, so that its mnemonics and
+        // default button take the keys sent to it.
         dialog->activateWindow();
-        if (!QTest::qWaitForWindowActive(dialog)) qWarning("the dialog did not become active");
+        if (!QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; }, 2000))
+            qWarning("the dialog did not become active");
         QPointer<D> guard(dialog);
         act(dialog);
         *done = true;

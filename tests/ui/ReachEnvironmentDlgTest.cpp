@@ -217,6 +217,13 @@ private slots:
             lengthPosition = Control<qb::ui::UpDown>(d, 1120)->Position();
             qb::test::StepSpin(d, 1120, +1);
             QCOMPARE(TextOf(d, Dlg::kLength), QStringLiteral(" 8000.1"));
+            // "Reach &Length ( m )": Alt+L takes the focus to the length,
+            // where the Up key steps its up-down as well.
+            QTest::keyClick(d, Qt::Key_L, Qt::AltModifier);
+            QCOMPARE(d->focusWidget(), static_cast<QWidget*>(qb::test::EditOf(d, Dlg::kLength)));
+            QTest::keyClick(d->focusWidget(), Qt::Key_Down);
+            QCOMPARE(TextOf(d, Dlg::kLength), QStringLiteral(" 8000.0"));
+            qb::test::StepSpin(d, 1120, +1);
             kPosition = Control<qb::ui::UpDown>(d, 1006)->Position();
             qb::test::StepSpin(d, 1006, +1);
             QCOMPARE(TextOf(d, Dlg::kMoversK), QStringLiteral("0.30"));
@@ -307,7 +314,9 @@ private slots:
                 Type(d, c.field, c.text);
                 Type(d, Dlg::kElevation == c.field ? Dlg::kLength : Dlg::kElevation, "1");
                 ClickOk(d);
-                focused = d->focusWidget() ? d->focusWidget()->objectName() : QString();
+                // The dialog takes the focus back once the message box has gone.
+                (void)QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 2000);
+                focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
                 QVERIFY(d->isVisible());
                 ClickCancel(d);
             });

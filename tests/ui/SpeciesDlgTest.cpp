@@ -178,7 +178,9 @@ private slots:
             Type(d, Dlg::kShadeTolerance, "0");  // fails too, but last in exchange order
             Type(d, bad, badText);
             Click(d, Dlg::kApply);
-            focused = d->focusWidget() ? d->focusWidget()->objectName() : QString();
+            // The dialog takes the focus back once the message box has gone.
+            (void)QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 2000);
+            focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
             visible = d->isVisible();
             ClickCancel(d);
         });
