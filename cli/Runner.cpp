@@ -2,7 +2,9 @@
 
 #include "cli/BasinInventory.h"
 #include "cli/ConsoleSinks.h"
+#include "cli/Interrupts.h"
 #include "cli/ProgressBar.h"
+#include "cli/ReportStep.h"
 #include "cli/RunSummary.h"
 #include "core/FenlowDoc.h"
 #include "core/ModelContext.h"
@@ -16,6 +18,7 @@
 #include "io/ScenarioFlowFile.h"
 #include "io/ScenarioWriter.h"
 #include "reports/TidyForestTable.h"
+#include "reports/TidyReachTable.h"
 #include "reports/TidyStreamTable.h"
 #include "stream/FlowRegime.h"
 
@@ -25,6 +28,7 @@
 #include <chrono>
 #include <cstring>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -51,6 +55,8 @@ public:
 
 // Every run writes its settings and its record here.
 constexpr const char* kRunRecordPath = "results/run.toml";
+// ...and its whole run log here.
+constexpr const char* kRunLogPath = "results/run.log";
 
 // The result folders the writers expect; false (after saying why) when they
 // cannot be made.
@@ -111,6 +117,7 @@ int RunQuillbrook(const RunnerOptions& options) {
     }
 
     if (options.check || options.writeScenario) runLog.echo = false;
+    runLog.verbose = options.verbose;
     CFenlowDoc doc;
     RunSetup run;
 
@@ -157,6 +164,9 @@ int RunQuillbrook(const RunnerOptions& options) {
     }
     output.RemoveLeftovers("results", doc.m_FlowType == kGeneratedFlow ? doc.m_FlowFileName : "");
     if (!MakeResultFolders(options.tidy)) return kExitFailure;
+    if (const char* pause = std::getenv("QUILLBROOK_TEST_PAUSE_WRITES_MS")) output.pauseBeforeRenameMs = std::atoi(pause);
+    NoteInterruptsFromNow();
+    doc.SetInterruptFlag(&InterruptFlag());
 
     RunRecord record;
     record.program = "quillbrook-run";
@@ -186,22 +196,46 @@ int RunQuillbrook(const RunnerOptions& options) {
         runLog.progress = nullptr;
         ran = (!monteCarlo || run.iterations > 0) && !doc.m_RunStopped;
         if (options.tidy && ran) written = WriteTidyStreamTable(doc, monteCarlo, "results/tidy/stream.csv") && written;
+        if (options.tidy && ran) written = WriteTidyReachTable(doc, "results/tidy/reaches.csv") && written;
         if (options.tidy && ran && doc.m_UseForestModel == 1)
             written = WriteTidyForestTable(doc, monteCarlo, "results/tidy/forest.csv") && written;
+        // The report comes after every other result file and before the record.
+        if (ran && !options.noReport) {
+            RunRecord shown = record;
+            shown.inputFiles = RecordedInputs(doc);
+            const ReportRequest request{options.basin, options.scenario.value_or(""), monteCarlo, run.iterations};
+            written = WriteReportStep(doc, request, shown) && written;
+        }
+    }
+    doc.SetInterruptFlag(nullptr);
+    if (doc.m_RunInterrupted) {
+        output.Discard();
+        std::fprintf(stderr, "quillbrook-run: interrupted in iteration %d, year %d; nothing written\n",
+                     doc.m_InterruptedIteration, doc.m_InterruptedYear);
+        return InterruptExitCode(InterruptSignal());
     }
     if (doc.m_RunStopped) {
         output.Discard();
         std::fprintf(stderr, "quillbrook-run: the run was stopped before its end; no result files were written\n");
         return kExitFailure;
     }
+    if (InterruptSignal() != 0)
+        std::fprintf(stderr, "quillbrook-run: interrupted during the final writes; finishing them\n");
+    if (output.pauseBeforeRenameMs > 0)
+        std::fprintf(stderr, "quillbrook-run: test hook: putting %zu files in place\n", output.StagedPaths().size());
     written = output.Commit() && written;
 
     // The record, written last, lists what this run wrote and what of the
     // previous run's files it left; the rest of those go once it is written.
-    const StaleResults stale =
-        FindStaleResults(kRunRecordPath, output.Written(), DistinctInputFiles(doc), written && ran);
+    // The run log is written after the sorting, which may add to it.
+    std::vector<OutputFile> rewritten = output.Written();
+    rewritten.push_back({kRunLogPath, 0, ""});
+    const StaleResults stale = FindStaleResults(kRunRecordPath, rewritten, DistinctInputFiles(doc), written && ran);
     record.elapsedSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     record.inputFiles = RecordedInputs(doc);
+    const bool logWritten = output.Stage(kRunLogPath, runLog.WholeText(), WriteMode::Replace) && output.Commit();
+    if (!logWritten) ShowWarning(std::string("Cannot write file ") + kRunLogPath, "Warning");
+    written = logWritten && written;
     record.outputFiles = output.Written();
     record.earlierFiles = stale.earlier;
     written = WriteScenarioFile(kRunRecordPath, *settings + "\n" + RunRecordText(record)) && written;
@@ -209,6 +243,11 @@ int RunQuillbrook(const RunnerOptions& options) {
 
     if (ran) PrintRunSummary(stdout, doc, monteCarlo, options.tidy);
     if (!written) std::fprintf(stderr, "quillbrook-run: some result files could not be written\n");
+    if (InterruptSignal() != 0) {
+        std::fprintf(stderr, "quillbrook-run: interrupted; the results were written%s\n",
+                     written ? "" : " but for the files named above");
+        return InterruptExitCode(InterruptSignal());
+    }
     return written ? kExitSuccess : kExitFailure;
 }
 

@@ -11,6 +11,7 @@
 #include "stream/SectionTree.h"
 #include "stream/WoodBudget.h"
 
+#include <atomic>
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -56,6 +57,14 @@ public:
     // doubling until memory runs out.
     std::size_t m_MaxLogsInPlay = 2000000;
     bool m_RunStopped = false;  // the last run stopped before its end
+    // Checked at the end of every simulated year but the last (may be null):
+    // once set, the run stops there without a message and writes no result
+    // file, with m_RunStopped and m_RunInterrupted set and the iteration
+    // (from 1) and year it stopped in.
+    void SetInterruptFlag(const std::atomic<bool>* flag) { m_InterruptFlag = flag; }
+    bool m_RunInterrupted = false;
+    int m_InterruptedIteration = 0;
+    int m_InterruptedYear = 0;
     // Fresh run lists for the next iteration.
     void ResetIteration();
 
@@ -149,6 +158,7 @@ private:
     void FinishRun();
 
     RunProgress* m_Progress = nullptr;
+    const std::atomic<bool>* m_InterruptFlag = nullptr;
     ResultTablesListener* m_TablesListener = nullptr;
     std::size_t m_SpeciesInputCount = 0;  // entries of m_InputFilesRead made at construction
     int m_ProgressIteration = 0;    // iteration of the running annual loop

@@ -57,7 +57,7 @@ bool WriteFlowFile(const CFenlowDoc& doc) {
         }
     }
     if (!WriteWholeFile(doc.m_FlowFileName, text)) {
-        ShowError("Error", "Error creating flow file " + doc.m_FlowFileName);
+        ShowWarning("Error creating flow file " + doc.m_FlowFileName, "Warning");
         return false;
     }
     return true;
