@@ -3,7 +3,8 @@
 # per-iteration streams at each thread count, one run after another, and
 # prints the wall time, the speed-up and efficiency against 1 thread and the
 # peak resident memory of each (GNU time), after checking that every run
-# wrote the same result files.
+# wrote the same result files (but the run record, run log, report and
+# results lock, which hold the time, the threads and the process id).
 #
 #   bench/thread-table.sh [ITERATIONS [THREADS...]]   (default 100; 1 2 4 8 and all cores)
 #
@@ -27,7 +28,7 @@ for n in "${threads[@]}"; do
     (cd "$dir" && /usr/bin/time -f "%e %M" -o time.txt "$runner" --scenario scaled.toml --iterations "$iterations" \
         --threads "$n" --quiet >/dev/null)
     read -r seconds kb < "$dir/time.txt"
-    rm -f "$dir/results/run.toml"
+    rm -f "$dir/results/run.toml" "$dir/results/run.log" "$dir/results/report.html" "$dir/results/.lock"
     [ -n "$base" ] || base=$seconds
     if [ "$n" != "${threads[0]}" ]; then
         diff -r "$scratch/run-${threads[0]}/results" "$dir/results" >/dev/null \
