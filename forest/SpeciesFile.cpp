@@ -4,11 +4,14 @@
 #include "core/FenlowDoc.h"
 #include "core/Messages.h"
 #include "forest/Species.h"
+#include "io/FieldRanges.h"
 #include "io/InputFileRecord.h"
+#include "io/InputLines.h"
 
 #include <fmt/format.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <cstring>
 
 namespace qb {
@@ -26,6 +29,12 @@ constexpr int kWordBuffer = 256;
 constexpr int kBetaLineBuffer = 255;
 // Species numbers 1..4 name the four species columns of the forest statistics.
 constexpr int kLastSpeciesNumber = 4;
+
+// Bounds of the values the model cannot carry beyond them.
+constexpr IntRange kSaplingMax{0, 500};
+constexpr IntRange kSapLagTime{0, 10000};
+constexpr RealRange kFoliageBiomassC{0.001, 1.0e6};
+constexpr IntRange kMoistureStress{-10000, 10000};
 
 // Conversions 1 to 3: the three names, each checked.
 bool ReadNames(std::FILE* f, Species& s, const std::string& path) {
@@ -103,9 +112,52 @@ bool ReadHeightBetas(std::FILE* f, Species& s, const std::string& path) {
     return true;
 }
 
+// The first value the model cannot carry, as "KEY VALUE is outside LO..HI",
+// or empty. Every real must be finite; a few values are bounded where the
+// model's arithmetic or loops need it. Values outside the Species dialog's
+// ranges that the model handles soundly are kept.
+std::string ValueOutsideModel(const Species& s) {
+    FieldChecks checks;
+    checks.Check("DecompRate", s.DecompRate, limits::kFinite)
+        .Check("TerDecompRate", s.TerDecompRate, limits::kFinite)
+        .Check("LogBreakA", s.LogBreakA, limits::kFinite)
+        .Check("LogBreakB", s.LogBreakB, limits::kFinite)
+        .Check("DBHMax", s.DBHMax, limits::kFinite)
+        .Check("G", s.G, limits::kFinite)
+        // Saplings one regeneration pass establishes in a plot: the loop count of a year.
+        .Check("SaplingMax", static_cast<long long>(s.SaplingMax), kSaplingMax)
+        // Added to a year: bounded so that the sum cannot overflow.
+        .Check("SapLagTime", static_cast<long long>(s.SapLagTime), kSapLagTime)
+        // The foliage biomass divides by it.
+        .Check("FoliageBiomassC", s.FoliageBiomassC, kFoliageBiomassC)
+        .Check("FoliageType", s.FoliageType, limits::kFinite)
+        // Differences of the moisture-stress values are taken as integers.
+        .Check("WMIN", static_cast<long long>(s.WMIN), kMoistureStress)
+        .Check("Water_a", static_cast<long long>(s.Water_a), kMoistureStress)
+        .Check("Water_b", static_cast<long long>(s.Water_b), kMoistureStress)
+        .Check("Shade_a", s.Shade_a, limits::kFinite)
+        .Check("Shade_b", s.Shade_b, limits::kFinite)
+        .Check("Shade_c", s.Shade_c, limits::kFinite)
+        .Check("WoodBio_a", s.WoodBio_a, limits::kFinite)
+        .Check("WoodBio_b", s.WoodBio_b, limits::kFinite)
+        .Check("LSR", s.LSR, limits::kFinite)
+        .Check("LA_1", s.LA_1, limits::kFinite)
+        .Check("LA_2", s.LA_2, limits::kFinite);
+    for (std::size_t row = 0; row < s.HeightBetas.size(); ++row)
+        for (std::size_t b = 0; b < 3; ++b) {
+            const std::string key = fmt::format("HeightBetas row {} b{}", row + 1, b);
+            checks.Check(key.c_str(), s.HeightBetas[row][b], limits::kFinite);
+        }
+    return checks.Problem();
+}
+
 }  // namespace
 
 std::unique_ptr<Species> ReadSpeciesFile(const std::string& path) {
+    if (std::error_code absent; !IsRegularFile(path) && std::filesystem::exists(path, absent)) {
+        ShowError("Error opening file: " + path + " (not a regular file)", "File Error");
+        return nullptr;
+    }
     File file(std::fopen(path.c_str(), "r"));
     if (!file) {
         ShowWarning("Unable to open species file " + path, "Warning");
@@ -118,6 +170,10 @@ std::unique_ptr<Species> ReadSpeciesFile(const std::string& path) {
         if (!ReadNames(file.get(), *species, path)) return nullptr;
         ReadParameters(file.get(), *species);
         if (!ReadHeightBetas(file.get(), *species, path)) return nullptr;
+    }
+    if (const std::string problem = ValueOutsideModel(*species); !problem.empty()) {
+        ShowFileError(problem, path);
+        return nullptr;
     }
     if (species->SpeciesNumber < 1 || species->SpeciesNumber > kLastSpeciesNumber)
         ShowWarning(fmt::format("Species file {}: SpeciesNumber {} lies outside 1..{}; its trees are left out of "

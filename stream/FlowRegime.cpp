@@ -62,6 +62,10 @@ bool WriteFlowFile(const CFenlowDoc& doc) {
 
 bool ReadFlowFile(CFenlowDoc& doc) {
     InputFile file(doc.m_FlowFileName);
+    if (file.NotRegular()) {
+        ShowError(file.OpenErrorText(), "File Error");
+        return false;
+    }
     if (!file) {
         ShowError("Error", "Error opending flow file " + doc.m_FlowFileName);
         return false;

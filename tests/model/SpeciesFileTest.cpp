@@ -136,6 +136,18 @@ TEST_F(SpeciesFileTest, FilesLoadOrFailAsTheirConversionsMatch) {
              EXPECT_FLOAT_EQ(s.HeightBetas[0][1], -0.02f);
              EXPECT_FLOAT_EQ(s.HeightBetas[0][2], 1.1f);
          }},
+        {"SaplingMax at its limit", Replacing(14, "SaplingMax 500"), nullptr,
+         [](const Species& s) { EXPECT_EQ(s.SaplingMax, 500); }},
+        {"ShadeToleranceIndex 0, outside the dialog's range, is only compared", Replacing(13, "ShadeToleranceIndex 0"),
+         nullptr, [](const Species& s) { EXPECT_EQ(s.ShadeToleranceIndex, 0); }},
+        {"SaplingMax past its limit", Replacing(14, "SaplingMax 501"), "SaplingMax 501 is outside 0..500", {}},
+        {"SaplingMax of the largest integer", Replacing(14, "SaplingMax 2147483647"),
+         "SaplingMax 2147483647 is outside 0..500", {}},
+        {"FoliageBiomassC 0 would make the biomass infinite", Replacing(16, "FoliageBiomassC 0"),
+         "FoliageBiomassC 0 is outside 0.001..1000000", {}},
+        {"a rate that is no number", Replacing(4, "DecompRate nan"), "DecompRate nan is outside -3e+38..3e+38", {}},
+        {"a height beta too large for a float", Replacing(34, "HeightBetas<0,0,1> <1e39, -0.02, 1.1>"),
+         "HeightBetas row 2 b0 inf is outside -3e+38..3e+38", {}},
         {"no DDMin: DDMax and every later key lost", Without("DDMin"), "Error reading reading betas", {}},
         {"keys out of order", Join(swapped), "Error reading reading betas", {}},
         {"no < after the first >", Replacing(35, "HeightBetas<0,0,2> 42.0, -0.02, 1.1"),
