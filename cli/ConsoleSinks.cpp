@@ -1,6 +1,7 @@
 #include "cli/ConsoleSinks.h"
 
 #include "cli/ProgressBar.h"
+#include "core/TerminalText.h"
 
 #include <cstdio>
 
@@ -8,7 +9,7 @@ namespace qb::cli {
 
 void RecordingStderrSink::Show(const Message& message) {
     if (progress != nullptr) progress->Finish();
-    std::fprintf(stderr, "%s: %s\n", message.caption.c_str(), message.text.c_str());
+    std::fprintf(stderr, "%s: %s\n", EscapeControls(message.caption).c_str(), EscapeControls(message.text).c_str());
     std::fflush(stderr);
     messages.push_back(message);
 }
@@ -25,7 +26,7 @@ void EchoRunLog::AddLine(const std::string& text) {
     MemoryRunLog::AddLine(text);
     if (!echo) return;
     if (progress != nullptr) progress->Finish();
-    std::fprintf(stdout, "%s\n", text.c_str());
+    std::fprintf(stdout, "%s\n", EscapeControls(text).c_str());
     std::fflush(stdout);
 }
 
