@@ -7,6 +7,7 @@
 #include "core/FenlowDoc.h"
 #include "core/ModelContext.h"
 #include "io/BasinFile.h"
+#include "io/InputReadAhead.h"
 #include "io/RunRecord.h"
 #include "io/RunSetup.h"
 #include "io/ScenarioFile.h"
@@ -17,7 +18,9 @@
 
 #include "BuildId.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -61,6 +64,30 @@ bool MakeResultFolders(bool tidy) {
     return true;
 }
 
+// The system's reason when the basin file itself cannot be opened.
+void SayWhyBasinFailed(const std::string& basin) {
+    std::error_code error;
+    if (std::filesystem::is_directory(basin, error)) {
+        std::fprintf(stderr, "quillbrook-run: cannot open basin file %s: it is a directory\n", basin.c_str());
+        return;
+    }
+    std::FILE* file = std::fopen(basin.c_str(), "rb");
+    if (file != nullptr) {
+        std::fclose(file);
+        return;  // opened: the reader's messages say what was wrong
+    }
+    std::fprintf(stderr, "quillbrook-run: cannot open basin file %s: %s\n", basin.c_str(), std::strerror(errno));
+}
+
+void SayInputsFailed(std::size_t errors) {
+    std::error_code error;
+    const std::string here = std::filesystem::current_path(error).string();
+    std::fprintf(stderr,
+                 "quillbrook-run: %zu input error%s in %s: nothing was run and nothing written; "
+                 "--keep-going runs with what was read\n",
+                 errors, errors == 1 ? "" : "s", here.c_str());
+}
+
 }  // namespace
 
 int RunQuillbrook(const RunnerOptions& options) {
@@ -90,13 +117,24 @@ int RunQuillbrook(const RunnerOptions& options) {
     if (opened && options.scenario) scenario = ReadScenarioFile(*options.scenario, doc, run);
     const bool scenarioOk = !options.scenario || scenario.applied;
     if (scenarioOk) ApplySettings(options, doc, run);
+    // The inputs a run would read only once its years begin are read now, so
+    // that every input problem is known before anything runs.
+    if (opened && scenarioOk && !options.writeScenario) ReadInputsAhead(doc);
+    if (!opened) SayWhyBasinFailed(options.basin);
     if (options.check) {
         PrintInventory(stdout, doc, messages.messages, runLog.lines.size());
-        return opened && !messages.SawError() ? kExitSuccess : kExitFailure;
+        return opened && messages.InputErrorCount() == 0 ? kExitSuccess : kExitFailure;
     }
     if (!opened || !scenarioOk) return kExitFailure;
     if (options.scenario && !CheckGeneratedFlowFile(scenario, *options.scenario, doc, options.flowFile.has_value()))
         return kExitFailure;
+    if (!options.writeScenario && messages.InputErrorCount() > 0) {
+        if (!options.keepGoing) {
+            SayInputsFailed(messages.InputErrorCount());
+            return kExitFailure;
+        }
+        messages.HoldRepeats();
+    }
 
     // The settings as they stand before the run changes any of them.
     const std::optional<std::string> settings = ScenarioText(doc, run);

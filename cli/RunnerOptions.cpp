@@ -79,6 +79,9 @@ std::optional<int> ParseRunnerOptions(int argc, char** argv, RunnerOptions& opti
                  "Open the basin, list its sections, reaches, input files and species and every message "
                  "the readers raised, and exit without running (exit 1 when the basin has errors)");
     app.add_flag("-q,--quiet", options.quiet, "No progress bar");
+    app.add_flag("--keep-going", options.keepGoing,
+                 "Run even when reading the inputs raised errors (a missing species, tree kill, log, initial "
+                 "forest or flow file; an invalid entry), with what was read");
     app.add_flag("--tidy", options.tidy,
                  "Also write the results as tidy CSV tables for analysis: results/tidy/stream.csv and, "
                  "with the forest model, results/tidy/forest.csv");

@@ -41,6 +41,8 @@ public:
     // Deletes the plots, then lays out rows of 25 m plots across the width
     // and along the reach (none for a width of 0).
     void BuildPlots();
+    // Plot rows BuildPlots lays out across the zone (0 for a zone of no width).
+    int RowsAcross() const;
     // The regimes from the intervals; an unmanaged forest's management
     // settings are set to 0, a managed forest's plots get their zone
     // fractions and targets; every plot gets its tree limit.

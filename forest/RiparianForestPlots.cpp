@@ -22,13 +22,15 @@ float PerHectare(double area) { return area > 0.0 ? static_cast<float>(10000.0 /
 
 }  // namespace
 
+int RiparianForest::RowsAcross() const { return m_TotalWidth == 0.0f ? 0 : PlotsToCover(m_TotalWidth); }
+
 void RiparianForest::BuildPlots() {
     m_Plots.clear();
     if (m_TotalWidth == 0.0f) {
         m_Rows = 0;
         m_PlotsPerRow = 0;
     } else {
-        m_Rows = PlotsToCover(m_TotalWidth);
+        m_Rows = RowsAcross();
         m_PlotsPerRow = PlotsToCover(m_pReach != nullptr ? m_pReach->m_Length : 0.0f);
     }
     m_pStats->m_NumZones = m_Rows + 1;

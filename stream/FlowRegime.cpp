@@ -67,7 +67,7 @@ bool ReadFlowFile(CFenlowDoc& doc) {
         return false;
     }
     if (!file) {
-        ShowError("Error", "Error opending flow file " + doc.m_FlowFileName);
+        ShowError("Error opending flow file " + doc.m_FlowFileName, "Error");
         return false;
     }
     std::string line;

@@ -115,7 +115,7 @@ TEST_F(FlowRegimeTest, FileErrorsKeepTheFlows) {
         const char* text;  // none: no file
         std::string message;
     } const cases[] = {
-        {"missing file", nullptr, "Error opending flow file flows.flo: Error\n"},
+        {"missing file", nullptr, "Error: Error opending flow file flows.flo\n"},
         {"a section name is not skipped", "[Flow]\ncount= 1\nYear 1, 5.0\n",
          "File Error: Invalid Count reading Section: [Flow], Line:  [Flow]\n\n"},
         {"no count line", "Year 1, 5.0\n", "File Error: Invalid Count reading Section: [Flow], Line:  Year 1, 5.0\n\n"},

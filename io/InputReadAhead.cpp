@@ -1,0 +1,55 @@
+#include "io/InputReadAhead.h"
+
+#include "core/FenlowDoc.h"
+#include "forest/InitialForest.h"
+#include "forest/RiparianForest.h"
+#include "forest/SimulatedForests.h"
+#include "forest/Tree.h"
+#include "stream/FlowRegime.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace qb {
+
+namespace {
+
+// The initial forest files the forest set-up will gather: the sub-zones of
+// every simulated forest that its plot rows reach, each name once.
+std::vector<std::string> InitialForestFilesInUse(const CFenlowDoc& doc) {
+    std::vector<std::string> names;
+    ForEachSimulatedForest(doc, [&names](const RiparianForest& forest) {
+        const int rows = forest.RowsAcross();
+        for (int r = 0; r < rows && r < kSubZones; ++r) {
+            const std::string& name = forest.m_InitialForestFiles[static_cast<std::size_t>(r)];
+            if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+        }
+    });
+    return names;
+}
+
+}  // namespace
+
+void ReadInputsAhead(CFenlowDoc& doc) {
+    if (doc.m_UseForestModel == 1) {
+        for (const std::string& name : InitialForestFilesInUse(doc)) {
+            InitialForest entry;
+            entry.fileName = name;
+            ReadInitialForestFile(doc, entry);
+            for (Tree* tree : entry.trees) delete tree;
+            entry.trees.Clear();
+        }
+    }
+    if (doc.m_FlowType == kFileFlow) {
+        // The run sizes the series and reads it again; a failed read there
+        // keeps the flows the series held, so they are put back here.
+        std::vector<float> kept = doc.m_FlowByYear;
+        doc.m_FlowByYear.assign(static_cast<std::size_t>(std::max(doc.m_Years, 0)) + 1, 0.0f);
+        ReadFlowFile(doc);
+        doc.m_FlowByYear = std::move(kept);
+    }
+}
+
+}  // namespace qb
