@@ -35,7 +35,8 @@ bool CheckFlowFile(const CFenlowDoc& doc) {
     }
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
-        ShowError("Error opening file: " + path, "File Error");
+        // As the reader says it.
+        ShowError("Error opending flow file " + path, "Error");
         return false;
     }
     CLocaleScope cLocale;

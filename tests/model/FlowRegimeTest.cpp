@@ -153,7 +153,7 @@ TEST_F(FlowRegimeTest, TheRunnersCheckOfAFlowFile) {
     };
     const std::vector<Case> cases = {
         {"records read", "count= 2\nYear 1, 3.5\n Year 2, 0.1\n ", 4, true, ""},
-        {"a missing file", "", 3, false, "File Error: Error opening file: gone.flo\n"},
+        {"a missing file", "", 3, false, "Error: Error opending flow file gone.flo\n"},
         {"a directory", "DIR", 3, false, "File Error: Error opening file: flows.flo (not a regular file)\n"},
         {"no count line", "Year 1, 2.5\n", 3, false, "File Error: Invalid Count reading Section: [Flow], Line:  Year 1, 2.5\n\n"},
         {"count 0", "count= 0\n", 3, false, "File Error: Flow file flows.flo: count 0 gives no flows (it must be at least 1)\n"},
