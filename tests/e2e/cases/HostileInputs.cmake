@@ -163,25 +163,37 @@ quillbrook_hostile(NAME section_chain CHECK 0 RUN 0 GENERATE chain:100000)
 quillbrook_hostile(NAME basin_empty CHECK 1 RUN 1 GENERATE empty-basin
     MESSAGE "File Error: no reaches in basin quillbrook\\.bsn\n")
 
-# Species files: values the model cannot carry keep the species out.
-string(REPLACE "SaplingMax 3" "SaplingMax 2147483647" psme_saplings "${hostile_psme}")
+# Species files: values the model cannot carry keep the species out. Each
+# case is the shipped psme.ini with one or two values replaced.
+function(psme_with out)
+    set(text "${hostile_psme}")
+    foreach(change ${ARGN})
+        string(REGEX MATCH "^([^=]+)=(.*)$" pair "${change}")
+        string(REGEX REPLACE "${CMAKE_MATCH_1}" "${CMAKE_MATCH_2}" changed "${text}")
+        if(changed STREQUAL text)
+            message(FATAL_ERROR "psme.ini holds no ${CMAKE_MATCH_1}")
+        endif()
+        set(text "${changed}")
+    endforeach()
+    set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+psme_with(psme_saplings "SaplingMax [0-9]+=SaplingMax 2147483647")
 quillbrook_hostile(NAME species_sapling_max_int CHECK 1 RUN 1 PSME "${psme_saplings}" ARGS --forest-model
     MESSAGE "File Error: SaplingMax 2147483647 is outside 0\\.\\.500 in psme\\.ini\n")
-string(REPLACE "SaplingMax 3" "SaplingMax 501" psme_saplings "${hostile_psme}")
+psme_with(psme_saplings "SaplingMax [0-9]+=SaplingMax 501")
 quillbrook_hostile(NAME species_sapling_max_past_limit CHECK 1 RUN 1 PSME "${psme_saplings}"
     MESSAGE "File Error: SaplingMax 501 is outside 0\\.\\.500 in psme\\.ini\n")
-string(REPLACE "SaplingMax 3" "SaplingMax 500" psme_saplings "${hostile_psme}")
+psme_with(psme_saplings "SaplingMax [0-9]+=SaplingMax 500")
 quillbrook_hostile(NAME species_sapling_max_largest CHECK 0 RUN 0 PSME "${psme_saplings}" ARGS --forest-model)
-string(REPLACE "FoliageBiomassC 5.0" "FoliageBiomassC 0" psme_foliage "${hostile_psme}")
+psme_with(psme_foliage "FoliageBiomassC [0-9.]+=FoliageBiomassC 0")
 quillbrook_hostile(NAME species_foliage_biomass_0 CHECK 1 RUN 1 PSME "${psme_foliage}"
     MESSAGE "File Error: FoliageBiomassC 0 is outside 0\\.001\\.\\.1000000 in psme\\.ini\n")
-string(REPLACE "<65.0," "<inf," psme_betas "${hostile_psme}")
+psme_with(psme_betas "(HeightBetas<0,0,0> <)[0-9.]+=\\1inf")
 quillbrook_hostile(NAME species_beta_infinite CHECK 1 RUN 1 PSME "${psme_betas}"
     MESSAGE "File Error: HeightBetas row 1 b0 inf is outside -3e\\+38\\.\\.3e\\+38 in psme\\.ini\n")
 # Outside the Species dialog's ranges but carried soundly: kept, and the
 # run record (a scenario of the values in force) reads back.
-string(REPLACE "ShadeToleranceIndex 2" "ShadeToleranceIndex 0" psme_kept "${hostile_psme}")
-string(REPLACE "DBHMax 250.0" "DBHMax 600" psme_kept "${psme_kept}")
+psme_with(psme_kept "ShadeToleranceIndex [0-9]+=ShadeToleranceIndex 0" "DBHMax [0-9.]+=DBHMax 600")
 quillbrook_hostile(NAME species_outside_dialog_kept CHECK 0 RUN 0 PSME "${psme_kept}" ARGS --forest-model ROUNDTRIP)
 
 # Scenarios the run refuses fail --check too.
