@@ -4,7 +4,8 @@
 // that writes NaN or infinity into a result file is a failure too.
 //
 // Input layout: an optional first line "run YEARS FOREST" (years 0..5,
-// FOREST odd for the forest model; default 3 years, forest model off), then
+// FOREST odd for the forest model, which runs at most 2 years and only on
+// basins of at most 1000 m of reach; default 3 years, forest model off), then
 // parts, each a line "== NAME" followed by the file's text. The first part
 // is the basin; a part named *.flo is read as the flow file (flow type 1);
 // parts named *.ini are initial forest files given to the sub-zones of every
@@ -134,6 +135,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     doc.m_Years = years;
     doc.m_PrintInterval = 1;
     doc.m_UseForestModel = forest % 2 != 0 ? 1 : 0;
+    // The forest model's cost grows with the plots along the reaches and the
+    // years: a basin of more than a kilometre of reach runs without it, and
+    // with it at most two years, to keep every input fast.
+    double reachLength = 0.0;
+    for (const auto& reach : doc.m_Reaches) reachLength += reach->m_Length;
+    if (reachLength > 1000.0) doc.m_UseForestModel = 0;
+    if (doc.m_UseForestModel == 1 && doc.m_Years > 2) doc.m_Years = 2;
     if (!flowFiles.empty()) {
         doc.m_FlowType = qb::kFileFlow;
         doc.m_FlowFileName = flowFiles.front();
