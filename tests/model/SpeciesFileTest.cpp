@@ -143,6 +143,8 @@ TEST_F(SpeciesFileTest, FilesLoadOrFailAsTheirConversionsMatch) {
         {"SaplingMax past its limit", Replacing(14, "SaplingMax 501"), "SaplingMax 501 is outside 0..500", {}},
         {"SaplingMax of the largest integer", Replacing(14, "SaplingMax 2147483647"),
          "SaplingMax 2147483647 is outside 0..500", {}},
+        {"an integer beyond the integers is not wrapped", Replacing(9, "AgeMax 4294967396"),
+         "AgeMax 4294967396 is outside -2147483648..2147483647", {}},
         {"FoliageBiomassC 0 would make the biomass infinite", Replacing(16, "FoliageBiomassC 0"),
          "FoliageBiomassC 0 is outside 0.001..1000000", {}},
         {"a rate that is no number", Replacing(4, "DecompRate nan"), "DecompRate nan is outside -3e+38..3e+38", {}},
