@@ -56,7 +56,7 @@ int ReadInitialForestFile(CFenlowDoc& doc, InitialForest& entry) {
     while (ReadLine(line, file.get()))
         if (!IsSkipped(line)) break;
     int count = 0;
-    if (std::sscanf(line, "count=%i", &count) != 1) {
+    if (!ScanCountLine(line, count)) {
         ShowFileError("Buffer in loading forest initial plot file didn't meet correct count.", entry.fileName);
         return 0;
     }
