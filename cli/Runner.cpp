@@ -2,19 +2,24 @@
 
 #include "cli/BasinInventory.h"
 #include "cli/ConsoleSinks.h"
+#include "cli/Interrupts.h"
 #include "cli/ProgressBar.h"
 #include "cli/RunSummary.h"
 #include "core/FenlowDoc.h"
 #include "core/ModelContext.h"
 #include "io/BasinFile.h"
+#include "io/InputFileRecord.h"
 #include "io/InputReadAhead.h"
+#include "io/RunOutput.h"
 #include "io/RunRecord.h"
 #include "io/RunSetup.h"
 #include "io/ScenarioFile.h"
 #include "io/ScenarioFlowFile.h"
 #include "io/ScenarioWriter.h"
 #include "reports/TidyForestTable.h"
+#include "reports/TidyReachTable.h"
 #include "reports/TidyStreamTable.h"
+#include "stream/FlowRegime.h"
 
 #include "BuildId.h"
 
@@ -22,6 +27,7 @@
 #include <chrono>
 #include <cstring>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -48,6 +54,8 @@ public:
 
 // Every run writes its settings and its record here.
 constexpr const char* kRunRecordPath = "results/run.toml";
+// ...and its whole run log here.
+constexpr const char* kRunLogPath = "results/run.log";
 
 // The result folders the writers expect; false (after saying why) when they
 // cannot be made.
@@ -108,6 +116,7 @@ int RunQuillbrook(const RunnerOptions& options) {
     }
 
     if (options.check || options.writeScenario) runLog.echo = false;
+    runLog.verbose = options.verbose;
     CFenlowDoc doc;
     RunSetup run;
 
@@ -144,7 +153,23 @@ int RunQuillbrook(const RunnerOptions& options) {
     const std::optional<std::string> settings = ScenarioText(doc, run);
     if (!settings) return kExitFailure;
     if (options.writeScenario) return WriteScenarioFile(*options.writeScenario, *settings) ? kExitSuccess : kExitFailure;
+
+    // One run at a time per folder; a run killed before its end left its
+    // temporary files, which go now.
+    RunOutput output;
+    std::string why;
+    if (const std::optional<long> holder = output.Lock("results", &why)) {
+        if (*holder < 0)
+            std::fprintf(stderr, "quillbrook-run: %s\n", why.c_str());
+        else
+            std::fprintf(stderr, "quillbrook-run: another run is using results/ (process %ld)\n", *holder);
+        return kExitFailure;
+    }
+    output.RemoveLeftovers("results", doc.m_FlowType == kGeneratedFlow ? doc.m_FlowFileName : "");
     if (!MakeResultFolders(options.tidy)) return kExitFailure;
+    if (const char* pause = std::getenv("QUILLBROOK_TEST_PAUSE_WRITES_MS")) output.pauseBeforeRenameMs = std::atoi(pause);
+    NoteInterruptsFromNow();
+    doc.SetInterruptFlag(&InterruptFlag());
 
     RunRecord record;
     record.program = "quillbrook-run";
@@ -162,25 +187,63 @@ int RunQuillbrook(const RunnerOptions& options) {
         runLog.progress = &progress;
     }
     const bool monteCarlo = run.monteCarlo != 0;
-    bool written = monteCarlo ? doc.RunMonteCarlo(run.iterations, doc.m_Years) : doc.RunSingle(doc.m_Years);
-    progress.Finish();
-    doc.SetProgress(nullptr);
-    messages.progress = nullptr;
-    runLog.progress = nullptr;
-    const bool ran = (!monteCarlo || run.iterations > 0) && !doc.m_RunStopped;
-    if (options.tidy && ran) written = WriteTidyStreamTable(doc, monteCarlo, "results/tidy/stream.csv") && written;
-    if (options.tidy && ran && doc.m_UseForestModel == 1)
-        written = WriteTidyForestTable(doc, monteCarlo, "results/tidy/forest.csv") && written;
+    bool written = true;
+    bool ran = false;
+    {
+        // Every file the run writes waits beside its target until the commit.
+        RunOutputScope writing(output);
+        written = monteCarlo ? doc.RunMonteCarlo(run.iterations, doc.m_Years) : doc.RunSingle(doc.m_Years);
+        progress.Finish();
+        doc.SetProgress(nullptr);
+        messages.progress = nullptr;
+        runLog.progress = nullptr;
+        ran = (!monteCarlo || run.iterations > 0) && !doc.m_RunStopped;
+        if (options.tidy && ran) written = WriteTidyStreamTable(doc, monteCarlo, "results/tidy/stream.csv") && written;
+        if (options.tidy && ran) written = WriteTidyReachTable(doc, "results/tidy/reaches.csv") && written;
+        if (options.tidy && ran && doc.m_UseForestModel == 1)
+            written = WriteTidyForestTable(doc, monteCarlo, "results/tidy/forest.csv") && written;
+    }
+    doc.SetInterruptFlag(nullptr);
+    if (doc.m_RunInterrupted) {
+        output.Discard();
+        std::fprintf(stderr, "quillbrook-run: interrupted in iteration %d, year %d; nothing written\n",
+                     doc.m_InterruptedIteration, doc.m_InterruptedYear);
+        return InterruptExitCode(InterruptSignal());
+    }
+    if (doc.m_RunStopped) {
+        output.Discard();
+        std::fprintf(stderr, "quillbrook-run: the run was stopped before its end; no result files were written\n");
+        return kExitFailure;
+    }
+    if (InterruptSignal() != 0)
+        std::fprintf(stderr, "quillbrook-run: interrupted during the final writes; finishing them\n");
+    if (output.pauseBeforeRenameMs > 0)
+        std::fprintf(stderr, "quillbrook-run: test hook: putting %zu files in place\n", output.StagedPaths().size());
+    written = output.Commit() && written;
 
+    // The record, written last, lists what this run wrote and what of the
+    // previous run's files it left; the rest of those go once it is written.
+    // The run log is written after the sorting, which may add to it.
+    std::vector<OutputFile> rewritten = output.Written();
+    rewritten.push_back({kRunLogPath, 0, ""});
+    const StaleResults stale = FindStaleResults(kRunRecordPath, rewritten, DistinctInputFiles(doc), written && ran);
     record.elapsedSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     record.inputFiles = RecordedInputs(doc);
+    const bool logWritten = output.Stage(kRunLogPath, runLog.WholeText(), WriteMode::Replace) && output.Commit();
+    if (!logWritten) ShowWarning(std::string("Cannot write file ") + kRunLogPath, "Warning");
+    written = logWritten && written;
+    record.outputFiles = output.Written();
+    record.earlierFiles = stale.earlier;
     written = WriteScenarioFile(kRunRecordPath, *settings + "\n" + RunRecordText(record)) && written;
+    if (written) RemoveStaleResults(stale);
 
     if (ran) PrintRunSummary(stdout, doc, monteCarlo, options.tidy);
-    if (doc.m_RunStopped)
-        std::fprintf(stderr, "quillbrook-run: the run was stopped before its end; no result files were written\n");
-    else if (!written)
-        std::fprintf(stderr, "quillbrook-run: some result files could not be written\n");
+    if (!written) std::fprintf(stderr, "quillbrook-run: some result files could not be written\n");
+    if (InterruptSignal() != 0) {
+        std::fprintf(stderr, "quillbrook-run: interrupted; the results were written%s\n",
+                     written ? "" : " but for the files named above");
+        return InterruptExitCode(InterruptSignal());
+    }
     return written ? kExitSuccess : kExitFailure;
 }
 

@@ -2,13 +2,18 @@
 
 #include "core/FenlowDoc.h"
 #include "core/ModelContext.h"
+#include "io/ClosestName.h"
 #include "io/RunSetup.h"
+
+#include "BuildId.h"
 
 #include <CLI/CLI.hpp>
 
 #include <fmt/format.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace qb::cli {
 
@@ -55,6 +60,41 @@ void AddSwitch(CLI::App& app, const std::string& name, std::optional<bool>& valu
     app.add_flag_callback("--no-" + name, [&value] { value = false; }, "Turn off " + what);
 }
 
+const char* CompilerName() {
+#if defined(__clang__)
+    return "clang " __clang_version__;
+#elif defined(__GNUC__)
+    return "GCC " __VERSION__;
+#else
+    return "an unknown compiler";
+#endif
+}
+
+// "did you mean --years?" for each unknown option in CLI11's message
+// ("The following arguments were not expected: --yeras 5"), when a known
+// option is close enough to be meant.
+void SuggestOptions(const CLI::App& app, const std::string& message) {
+    std::vector<std::string> names;
+    for (const CLI::Option* option : app.get_options()) {
+        for (const std::string& name : option->get_lnames()) names.push_back("--" + name);
+        for (const std::string& name : option->get_snames()) names.push_back("-" + name);
+    }
+    const std::size_t colon = message.find(": ");
+    if (colon == std::string::npos) return;
+    std::size_t start = colon + 2;
+    while (start < message.size()) {
+        std::size_t end = message.find(' ', start);
+        if (end == std::string::npos) end = message.size();
+        std::string word = message.substr(start, end - start);
+        start = end + 1;
+        if (word.size() < 2 || word[0] != '-') continue;
+        word = word.substr(0, word.find('='));
+        const std::string closest = ClosestName(word, names);
+        if (!closest.empty() && EditDistance(word, closest) <= 1 + word.size() / 3)
+            std::fprintf(stderr, "%s: did you mean %s?\n", word.c_str(), closest.c_str());
+    }
+}
+
 }  // namespace
 
 std::optional<int> ParseRunnerOptions(int argc, char** argv, RunnerOptions& options) {
@@ -79,6 +119,8 @@ std::optional<int> ParseRunnerOptions(int argc, char** argv, RunnerOptions& opti
                  "Open the basin, list its sections, reaches, input files and species and every message "
                  "the readers raised, and exit without running (exit 1 when the basin has errors)");
     app.add_flag("-q,--quiet", options.quiet, "No progress bar");
+    app.add_flag("--verbose", options.verbose,
+                 "Also print the reach log reader's \"New Log\" lines on stdout (they are always in results/run.log)");
     app.add_flag("--keep-going", options.keepGoing,
                  "Run even when reading the inputs raised errors (a missing species, tree kill, log, initial "
                  "forest or flow file; an invalid entry), with what was read");
@@ -120,6 +162,9 @@ std::optional<int> ParseRunnerOptions(int argc, char** argv, RunnerOptions& opti
     AddSwitch(app, "length-classes", options.lengthClasses,
               "the log length classes of a Monte Carlo run (default on)");
 
+    bool version = false;
+    app.add_flag("--version", version, "The version, build id and compiler, then exit");
+
     options.commandLine.assign(argv, argv + argc);
     try {
         app.parse(argc, argv);
@@ -127,9 +172,17 @@ std::optional<int> ParseRunnerOptions(int argc, char** argv, RunnerOptions& opti
         return app.exit(e);
     } catch (const CLI::CallForAllHelp& e) {
         return app.exit(e);
+    } catch (const CLI::ExtrasError& e) {
+        app.exit(e);
+        SuggestOptions(app, e.what());
+        return kExitUsage;
     } catch (const CLI::ParseError& e) {
         app.exit(e);
         return kExitUsage;
+    }
+    if (version) {
+        std::printf("quillbrook-run %s (build %s, %s)\n", QUILLBROOK_VERSION, QUILLBROOK_BUILD_ID, CompilerName());
+        return kExitSuccess;
     }
     return std::nullopt;
 }

@@ -26,6 +26,7 @@ struct RunnerOptions {
     bool check = false;                    // --check: list what the basin gave, run nothing
     bool quiet = false;                    // --quiet: no progress bar
     bool tidy = false;                     // --tidy: also write results/tidy/*.csv
+    bool verbose = false;                  // --verbose: the reach log reader's lines on stdout too
     bool keepGoing = false;                // --keep-going: run even when an input raised an error
     std::optional<std::string> scenario;       // --scenario: applied after the basin, before the options
     std::optional<std::string> writeScenario;  // --write-scenario: write the settings there, run nothing

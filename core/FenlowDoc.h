@@ -11,6 +11,7 @@
 #include "stream/SectionTree.h"
 #include "stream/WoodBudget.h"
 
+#include <atomic>
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -59,6 +60,14 @@ public:
     std::size_t m_MaxInputTrees = 2000000;
     std::size_t m_MaxInputLogs = 2000000;
     bool m_RunStopped = false;  // the last run stopped before its end
+    // Checked at the end of every simulated year but the last (may be null):
+    // once set, the run stops there without a message and writes no result
+    // file, with m_RunStopped and m_RunInterrupted set and the iteration
+    // (from 1) and year it stopped in.
+    void SetInterruptFlag(const std::atomic<bool>* flag) { m_InterruptFlag = flag; }
+    bool m_RunInterrupted = false;
+    int m_InterruptedIteration = 0;
+    int m_InterruptedYear = 0;
     // Fresh run lists for the next iteration.
     void ResetIteration();
 
@@ -139,6 +148,7 @@ private:
     void FinishRun();
 
     RunProgress* m_Progress = nullptr;
+    const std::atomic<bool>* m_InterruptFlag = nullptr;
     int m_ProgressIteration = 0;    // iteration of the running annual loop
     int m_ProgressIterations = 1;   // iterations of the running run
 };

@@ -206,6 +206,7 @@ std::size_t LogsInPlay(const CFenlowDoc& doc) {
 bool CFenlowDoc::AnnualLoop(int years) {
     m_Years = years;
     m_RunStopped = false;
+    m_RunInterrupted = false;
     RunLog& log = TheRunLog();
     log.ClearLines();
     log.Refresh();
@@ -259,6 +260,14 @@ bool CFenlowDoc::AnnualLoop(int years) {
                 PurgeForests(*this);
             }
             CompactRunLists();
+        }
+
+        if (year < years && m_InterruptFlag != nullptr && m_InterruptFlag->load()) {
+            m_RunStopped = true;
+            m_RunInterrupted = true;
+            m_InterruptedIteration = m_ProgressIteration + 1;
+            m_InterruptedYear = year;
+            return false;
         }
     }
     return true;

@@ -54,6 +54,7 @@ std::string RunRecordText(const RunRecord& record) {
         text += fmt::format("    {{ path = {}, sha256 = {} }},\n", Quoted(input.path),
                             Quoted(input.sha256.value_or("unreadable")));
     text += "]\n";
+    text += OutputListsText(record.outputFiles, record.earlierFiles);
     return text;
 }
 

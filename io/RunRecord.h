@@ -5,6 +5,8 @@
 // changed file shows), when it started and how long it took. A scenario
 // reader ignores it.
 
+#include "io/RunOutput.h"
+
 #include <chrono>
 #include <optional>
 #include <string>
@@ -29,6 +31,8 @@ struct RunRecord {
     std::vector<RecordedInput> inputFiles;  // every input file read, each once, as the readers opened it
     std::chrono::system_clock::time_point started;
     double elapsedSeconds = 0.0;           // s: wall-clock time of the run
+    std::vector<OutputFile> outputFiles;   // every file the run wrote, the record itself aside
+    std::vector<OutputFile> earlierFiles;  // files of the previous record the run left in place
 };
 
 // The document's input files, each once in the order first read, with the

@@ -3,6 +3,7 @@
 #include "core/FenlowDoc.h"
 #include "core/Messages.h"
 #include "core/ModelContext.h"
+#include "io/RunOutput.h"
 #include "forest/Species.h"
 #include "io/RunSetup.h"
 #include "io/ScenarioKeys.h"
@@ -181,14 +182,7 @@ std::optional<std::string> ScenarioText(const CFenlowDoc& constDoc, const RunSet
 }
 
 bool WriteScenarioFile(const std::string& path, const std::string& text) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        ShowError("Cannot create file " + path, "Error");
-        return false;
-    }
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
+    if (!WriteWholeFile(path, text)) {
         ShowError("Cannot write file " + path, "Error");
         return false;
     }

@@ -3,6 +3,7 @@
 #include "core/FenlowDoc.h"
 #include "core/Messages.h"
 #include "forest/RiparianForest.h"
+#include "io/RunOutput.h"
 #include "forest/SpeciesList.h"
 #include "forest/Tree.h"
 #include "io/CountedFile.h"
@@ -106,11 +107,6 @@ std::string TreeKillFilePath(const Reach& reach) { return "results/forest/" + Re
 int WriteTreeKillFiles(CFenlowDoc& doc) {
     for (const auto& reach : doc.m_Reaches) {
         const std::string path = TreeKillFilePath(*reach);
-        std::FILE* file = std::fopen(path.c_str(), "wb");
-        if (file == nullptr) {
-            ShowWarning("DataObj: Couldn't open file " + path);
-            return 0;
-        }
         std::string text = kHeader;
         text += fmt::format("count= {}\n", reach->m_KilledTrees.size());
         int k = 0;
@@ -122,8 +118,7 @@ int WriteTreeKillFiles(CFenlowDoc& doc) {
                                  tree->m_YrTreeFell, static_cast<double>(tree->m_TreeFallAngle),
                                  static_cast<double>(tree->m_DistDownStream));
         }
-        const bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-        if (std::fclose(file) != 0 || !ok) {
+        if (!WriteWholeFile(path, text)) {
             ShowWarning("DataObj: Couldn't open file " + path);
             return 0;
         }

@@ -1,5 +1,7 @@
 #include "reports/CsvWriter.h"
 
+#include "io/RunOutput.h"
+
 #include <fmt/format.h>
 
 #include <cstdio>
@@ -27,10 +29,7 @@ void CsvWriter::Row(const std::vector<std::string>& fields) {
 }
 
 bool WriteTextFile(const std::string& path, const std::string& text) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return false;
-    const bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    return std::fclose(file) == 0 && ok;
+    return WriteWholeFile(path, text);
 }
 
 }  // namespace qb

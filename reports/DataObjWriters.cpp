@@ -2,10 +2,11 @@
 // file itself: block 1 replaces it, the others append to it.
 
 #include "core/Messages.h"
+#include "io/RunOutput.h"
 #include "reports/DataObj.h"
 #include "reports/ForestReportBlocks.h"
 
-#include <cstdio>
+#include <string_view>
 
 namespace qb {
 
@@ -14,13 +15,8 @@ namespace {
 // Writes `text` to the file in `mode` ("wb" or "ab"); 0 after the warning
 // when the file cannot be opened or written.
 int WriteBlock(const std::string& path, const char* mode, const std::string& text) {
-    std::FILE* file = std::fopen(path.c_str(), mode);
-    if (file == nullptr) {
-        ShowWarning("DataObj: Couldn't open file " + path);
-        return 0;
-    }
-    const bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    if (std::fclose(file) != 0 || !ok) {
+    const WriteMode how = std::string_view(mode) == "ab" ? WriteMode::Append : WriteMode::Replace;
+    if (!WriteWholeFile(path, text, how)) {
         ShowWarning("DataObj: Couldn't open file " + path);
         return 0;
     }

@@ -2,6 +2,7 @@
 
 #include "core/FenlowDoc.h"
 #include "core/Messages.h"
+#include "io/RunOutput.h"
 #include "io/ReachFileNames.h"
 #include "reports/LogSummaries.h"
 #include "reports/TMatrix.h"
@@ -28,13 +29,7 @@ bool WriteTables(CFenlowDoc& doc, const std::vector<std::unique_ptr<TMatrix>>& t
 
 // Appends `text` to the file; false (after the warning) when it cannot.
 bool Append(const std::string& path, const std::string& text, const char* failure) {
-    std::FILE* file = std::fopen(path.c_str(), "ab");
-    if (file == nullptr) {
-        ShowWarning(failure + path);
-        return false;
-    }
-    const bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    if (std::fclose(file) != 0 || !ok) {
+    if (!WriteWholeFile(path, text, WriteMode::Append)) {
         ShowWarning(failure + path);
         return false;
     }

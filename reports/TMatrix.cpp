@@ -1,6 +1,7 @@
 #include "reports/TMatrix.h"
 
 #include "core/Messages.h"
+#include "io/RunOutput.h"
 
 #include <fmt/format.h>
 #include <fmt/printf.h>
@@ -90,11 +91,6 @@ std::string FormatCell(float value) { return fmt::sprintf("%12.4g", static_cast<
 std::string FormatLabel(const std::string& label) { return fmt::format("{:>12}", label); }
 
 std::uint32_t TMatrix::WriteToFile(const std::string& path) const {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        ShowWarning("DataObj: Couldn't open file " + path);
-        return 0;
-    }
     std::string text;
     for (std::uint32_t c = 0; c < m_Columns; ++c) {
         const std::string* label = m_Labels.Get(c);
@@ -105,9 +101,7 @@ std::uint32_t TMatrix::WriteToFile(const std::string& path) const {
         for (float cell : row) text += FormatCell(cell);
         text += '\n';
     }
-    const bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const bool closed = std::fclose(file) == 0;
-    if (!ok || !closed) {
+    if (!WriteWholeFile(path, text)) {
         ShowWarning("DataObj: Couldn't open file " + path);
         return 0;
     }

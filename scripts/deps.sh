@@ -6,7 +6,8 @@ set -eu
 PACKAGES="cmake ninja-build g++ pkg-config git locales clang libclang-rt-14-dev
 qt6-base-dev qt6-base-dev-tools libgl-dev
 libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libfmt-dev
-libtomlplusplus-dev libssl-dev"
+libtomlplusplus-dev libssl-dev
+python3"
 
 missing=""
 for p in $PACKAGES; do

@@ -17,8 +17,10 @@ grep -v '^#' "$root/tests/golden/cases.txt" | while IFS='|' read -r name args; d
     rm -rf "$root/tests/golden/$name"
     mkdir -p "$root/tests/golden/$name"
     cp -r "$scratch/results" "$root/tests/golden/$name/"
-    # The run record holds the start and elapsed times: never golden.
-    rm -f "$root/tests/golden/$name/results/run.toml"
+    # The run record and the run log hold the start and elapsed times, the
+    # lock file the process id, the report its own layout: never golden.
+    rm -f "$root/tests/golden/$name/results/run.toml" "$root/tests/golden/$name/results/run.log" \
+        "$root/tests/golden/$name/results/report.html" "$root/tests/golden/$name/results/.lock"
     for f in "$scratch"/*.flo; do
         [ -e "$f" ] || continue
         if ! cmp -s "$f" "$root/examples/cedar-fork/$(basename "$f")" 2>/dev/null; then

@@ -5,6 +5,7 @@
 #include "core/Messages.h"
 #include "core/ModelContext.h"
 #include "io/InputLines.h"
+#include "io/RunOutput.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -41,22 +42,24 @@ void GenerateFlows(CFenlowDoc& doc) {
 }
 
 bool WriteFlowFile(const CFenlowDoc& doc) {
-    std::FILE* file = std::fopen(doc.m_FlowFileName.c_str(), "wb");
-    if (file == nullptr) {
-        ShowError("Error", "Error creating flow file " + doc.m_FlowFileName);
-        return false;
-    }
+    std::string text;
     {
         CLocaleScope cLocale;
+        char record[512];
         const int years = doc.m_Years;
-        std::fprintf(file, "count= %i\n", years);
+        std::snprintf(record, sizeof record, "count= %i\n", years);
+        text += record;
         for (int year = 1; year <= years; ++year) {
             const auto index = static_cast<std::size_t>(year);
             const float flow = index < doc.m_FlowByYear.size() ? doc.m_FlowByYear[index] : 0.0f;
-            std::fprintf(file, "Year %i, %f\n ", year, static_cast<double>(flow));
+            std::snprintf(record, sizeof record, "Year %i, %f\n ", year, static_cast<double>(flow));
+            text += record;
         }
     }
-    std::fclose(file);
+    if (!WriteWholeFile(doc.m_FlowFileName, text)) {
+        ShowWarning("Error creating flow file " + doc.m_FlowFileName, "Warning");
+        return false;
+    }
     return true;
 }
 

@@ -30,7 +30,7 @@ void SetUpFlow(CFenlowDoc& doc);
 void GenerateFlows(CFenlowDoc& doc);
 
 // Writes the flows of years 1..N to the document's flow file. False, after a
-// message, when the file cannot be created.
+// warning, when it cannot be written (the file keeps its old content).
 bool WriteFlowFile(const CFenlowDoc& doc);
 
 // Reads the flows of years 1..N from the document's flow file, repeating the

@@ -27,13 +27,15 @@ function(run_in dir)
     endif()
 endfunction()
 
-# Fails unless both directories hold the same files under results/ (run.toml
-# aside), byte for byte.
+# Fails unless both directories hold the same files under results/ (the
+# record, run log, report and lock file aside), byte for byte.
 function(compare_results first second)
     file(GLOB_RECURSE one RELATIVE ${first} ${first}/results/*)
     file(GLOB_RECURSE two RELATIVE ${second} ${second}/results/*)
-    list(REMOVE_ITEM one results/run.toml)
-    list(REMOVE_ITEM two results/run.toml)
+    foreach(aside results/run.toml results/run.log results/report.html results/.lock)
+        list(REMOVE_ITEM one ${aside})
+        list(REMOVE_ITEM two ${aside})
+    endforeach()
     if(NOT one)
         message(FATAL_ERROR "no result files in ${first}")
     endif()

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -38,9 +39,15 @@ inline void EnterScratchDirectory() {
     static QuietRunLog log;
     SetMessageSink(&sink);
     SetRunLog(&log);
-    const std::filesystem::path dir =
+    static const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("quillbrook-fuzz-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
+    // Gone when the fuzzer exits (a crash keeps it, with the input that crashed).
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::current_path(dir.parent_path(), ignored);
+        std::filesystem::remove_all(dir, ignored);
+    });
     for (const char* name : {"psme.ini", "tshe.ini", "thpl.ini", "alru.ini"})
         std::filesystem::copy_file(std::filesystem::path(QUILLBROOK_EXAMPLES) / name, dir / name,
                                    std::filesystem::copy_options::overwrite_existing);

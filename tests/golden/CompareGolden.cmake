@@ -28,10 +28,12 @@ foreach(path ${expected})
     endif()
 endforeach()
 # Every output file of the run is golden: a new one must be added too. The
-# run record (results/run.toml) holds the start time and the elapsed time,
-# which differ from run to run: it is not compared.
+# run record (results/run.toml) and the run log (results/run.log) hold the
+# start time and the elapsed time, which differ from run to run, the lock
+# file (results/.lock) the process id, and the report (results/report.html)
+# is checked by tests of its own: they are not compared.
 file(GLOB_RECURSE produced RELATIVE ${WORKDIR} ${WORKDIR}/results/*)
-list(REMOVE_ITEM produced results/run.toml)
+list(REMOVE_ITEM produced results/run.toml results/run.log results/report.html results/.lock)
 foreach(path ${produced})
     if(NOT EXISTS ${EXPECTED}/${path})
         list(APPEND failed "${path} (not in the golden set)")

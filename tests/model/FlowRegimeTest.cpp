@@ -138,7 +138,7 @@ TEST_F(FlowRegimeTest, FileErrorsKeepTheFlows) {
     doc->m_FlowFileName = "no-such-folder/flows.flo";
     doc->m_FlowType = kGeneratedFlow;
     SetUpFlow(*doc);
-    EXPECT_EQ(Messages(), "Error creating flow file no-such-folder/flows.flo: Error\n");
+    EXPECT_EQ(Messages(), "Warning: Error creating flow file no-such-folder/flows.flo\n");
     EXPECT_EQ(doc->m_FlowByYear.size(), 3u) << "the run goes on with the drawn flows";
     EXPECT_GE(doc->m_FlowByYear[1], 1.0f);
 }

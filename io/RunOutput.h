@@ -1,0 +1,148 @@
+#pragma once
+// What a host does around one run's output: whole-file writes, the results
+// lock, leftovers of interrupted writes, the lists of the run record and the
+// removal of stale results. The runner and the desktop program use it the
+// same way for every run:
+//
+//     RunOutput output;                         // one per run
+//     if (auto holder = output.Lock())          // results/.lock, after the inputs were read
+//         refuse: "another run is using results/ (process *holder)"
+//     output.RemoveLeftovers();                 // temporary files a killed run left
+//     {
+//         RunOutputScope writing(output);       // every WriteWholeFile of the model is staged
+//         doc.RunSingle(years);                 // (or RunMonteCarlo), tidy tables, report ...
+//     }
+//     if (stopped or interrupted) output.Discard();   // old results stay as they were
+//     else {
+//         bool ok = output.Commit();            // renames every staged file into place
+//         StaleResults stale = FindStaleResults("results/run.toml", output.Written(),
+//                                               inputsRead, ok && ran);
+//         record.outputFiles = output.Written(); record.earlierFiles = stale.earlier;
+//         ok = WriteWholeFile("results/run.toml", text) && ok;     // written last
+//         if (ok) RemoveStaleResults(stale);    // previous results this run did not rewrite
+//     }
+//
+// Every writer of the model writes through WriteWholeFile: the text goes to
+// a temporary file in the target's own folder (".quillbrook-part-PID-N-NAME")
+// which, once complete and closed without error, is renamed onto the target.
+// While a RunOutputScope is active the rename waits for Commit, so a run that
+// stops leaves every earlier file as it was. A link at the target's own path
+// is replaced by the file; linked folders are followed. A target that exists
+// and is not a regular file (/dev/null, /dev/full, a pipe) is written in
+// place and never replaced.
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qb {
+
+// A file a run wrote (or an earlier run wrote and this one left in place):
+// its path relative to the working directory, its size and SHA-256.
+struct OutputFile {
+    std::string path;
+    std::uintmax_t bytes = 0;
+    std::string sha256;
+};
+
+enum class WriteMode { Replace, Append };
+
+// Writes `text` as the whole of `path` (Append: after what the file, or the
+// text staged for it in this run, already holds). False when it could not be
+// written; the target then keeps its old content. The caller says why.
+bool WriteWholeFile(const std::string& path, std::string_view text, WriteMode mode = WriteMode::Replace);
+
+// The temporary files of whole-file writes start with this.
+inline constexpr std::string_view kPartFilePrefix = ".quillbrook-part-";
+
+class RunOutput {
+public:
+    RunOutput() = default;
+    ~RunOutput();  // discards what was staged and not committed
+    RunOutput(const RunOutput&) = delete;
+    RunOutput& operator=(const RunOutput&) = delete;
+
+    // Takes the exclusive lock on FOLDER/.lock (creating the folder), held
+    // until this object goes or the process ends (a killed process loses
+    // it). Nothing when taken; the holder's process id when another process
+    // holds it; -1 when the lock file cannot be made (the reason in *why).
+    std::optional<long> Lock(const std::string& folder = "results", std::string* why = nullptr);
+
+    // Removes the temporary files that writes of killed processes left in
+    // FOLDER and below (links to folders are not followed), and beside
+    // `alsoBeside` (a flow file written outside results/). Files of live
+    // processes are left.
+    void RemoveLeftovers(const std::string& folder = "results", const std::string& alsoBeside = "");
+
+    // Called by WriteWholeFile while this output is installed.
+    bool Stage(const std::string& path, std::string_view text, WriteMode mode);
+
+    // Renames every staged file onto its target, in the order first staged.
+    // False, after a warning naming each file that could not be put in place
+    // (that target keeps its old content), when one failed or a staged
+    // write had failed.
+    bool Commit();
+    // Removes every staged file; the targets keep their old content.
+    void Discard();
+
+    // Files put in place by Commit, in order, each once.
+    const std::vector<OutputFile>& Written() const { return m_Written; }
+    // Paths of the staged files, in order (the targets, not the temporary names).
+    std::vector<std::string> StagedPaths() const;
+
+    // Test hook: Commit sleeps this long before each rename.
+    int pauseBeforeRenameMs = 0;
+
+private:
+    struct Staged {
+        std::string path;  // the target, as the writer named it
+        std::string part;  // the temporary file
+        bool ok = true;
+    };
+    Staged* FindStaged(const std::string& path);
+
+    std::mutex m_Mutex;
+    std::vector<Staged> m_Staged;
+    std::vector<OutputFile> m_Written;
+    int m_LockFd = -1;
+};
+
+// Installs `output` for whole-file writes for its lifetime (one at a time).
+class RunOutputScope {
+public:
+    explicit RunOutputScope(RunOutput& output);
+    ~RunOutputScope();
+    RunOutputScope(const RunOutputScope&) = delete;
+    RunOutputScope& operator=(const RunOutputScope&) = delete;
+
+private:
+    RunOutput* m_Previous;
+};
+
+// What the previous run record's lists leave to this run.
+struct StaleResults {
+    std::vector<std::string> remove;      // written by the previous run, not by this one: removed
+    std::vector<OutputFile> earlier;      // of the previous record, left in place and still listed
+    std::vector<std::string> userFiles;   // listed, but changed since: the user's now, kept, unlisted
+};
+
+// Reads the previous record at `recordPath` (its [record] output_files and
+// earlier_files) and sorts its files against what this run wrote and read.
+// A file is removed only when `removeStale` is true, it lies under results/
+// (a relative path without "..", not leaving results/ through a link), it is
+// a regular file whose SHA-256 is still the listed one, this run neither
+// wrote nor read it. A record without the lists, or one that cannot be
+// read, gives nothing.
+StaleResults FindStaleResults(const std::string& recordPath, const std::vector<OutputFile>& written,
+                              const std::vector<std::string>& inputsRead, bool removeStale);
+
+// Removes the files of `stale.remove`; false when one could not be removed.
+bool RemoveStaleResults(const StaleResults& stale);
+
+// The record lists as TOML text ("output_files = [...]" and "earlier_files = [...]").
+std::string OutputListsText(const std::vector<OutputFile>& written, const std::vector<OutputFile>& earlier);
+
+}  // namespace qb

@@ -1,0 +1,276 @@
+"""End-to-end checks of what quillbrook-run leaves under results/: whole
+files, the output lists of the run record and the removal of stale files,
+links, the lock, interrupts and the run log.
+
+    python3 RunOutputChecks.py PROGRAM EXAMPLE_DIR WORKDIR CASE
+
+Each case runs in a fresh copy of the example basin in WORKDIR (links
+copied as their targets)."""
+
+import fcntl
+import hashlib
+import os
+import pty
+import re
+import select
+import shutil
+import signal
+import stat
+import subprocess
+import sys
+import time
+import tomllib
+
+program, example, workdir, case = sys.argv[1:5]
+
+
+def fresh_copy(where):
+    shutil.rmtree(where, ignore_errors=True)
+    shutil.copytree(example, where, symlinks=False)
+
+
+def run(*args, env=None, check_exit=0):
+    done = subprocess.run([program, *args], cwd=basin, capture_output=True, text=True, env=env)
+    if check_exit is not None and done.returncode != check_exit:
+        sys.exit(f"quillbrook-run {' '.join(args)} exited {done.returncode}, expected {check_exit}:\n"
+                 f"{done.stderr[-3000:]}")
+    return done
+
+
+def sha256(path):
+    with open(path, "rb") as f:
+        return hashlib.sha256(f.read()).hexdigest()
+
+
+def snapshot(folder="results"):
+    """Every file under `folder` (links not followed) with its bytes."""
+    files = {}
+    for root, _, names in os.walk(os.path.join(basin, folder)):
+        for name in names:
+            path = os.path.join(root, name)
+            rel = os.path.relpath(path, basin)
+            if rel in ("results/.lock",):
+                continue
+            with open(path, "rb") as f:
+                files[rel] = f.read()
+    return files
+
+
+def record():
+    with open(os.path.join(basin, "results/run.toml"), "rb") as f:
+        return tomllib.load(f)["record"]
+
+
+def check_listed_files_whole(rec):
+    """Every file of output_files is there with its size and digest."""
+    assert rec["output_files"], "output_files is empty"
+    for entry in rec["output_files"]:
+        path = os.path.join(basin, entry["path"])
+        assert os.path.isfile(path), f"{entry['path']} listed but missing"
+        assert os.path.getsize(path) == entry["bytes"], (entry["path"], os.path.getsize(path), entry["bytes"])
+        assert sha256(path) == entry["sha256"], f"{entry['path']}: digest differs from the record"
+
+
+def check_no_part_files():
+    for root, _, names in os.walk(basin):
+        for name in names:
+            assert not name.startswith(".quillbrook-part-"), f"part file left: {os.path.join(root, name)}"
+
+
+def start_on_terminal(*args, env=None):
+    """Starts the program with stderr on a pseudo-terminal (so that it draws
+    its progress bar); returns the process and the terminal's reading end."""
+    master, slave = pty.openpty()
+    process = subprocess.Popen([program, *args], cwd=basin, stdout=subprocess.DEVNULL, stderr=slave,
+                               stdin=subprocess.DEVNULL, env=env)
+    os.close(slave)
+    return process, master
+
+
+def read_until(master, pattern, process, limit=120.0):
+    """Reads the terminal until `pattern` shows; all that was read."""
+    seen = b""
+    deadline = time.monotonic() + limit
+    while not re.search(pattern, seen):
+        if time.monotonic() > deadline:
+            sys.exit(f"no {pattern!r} within {limit} s; read: {seen[-2000:]!r}")
+        ready, _, _ = select.select([master], [], [], 0.5)
+        if ready:
+            try:
+                chunk = os.read(master, 65536)
+            except OSError:
+                chunk = b""
+            if not chunk and process.poll() is not None:
+                sys.exit(f"the run ended before {pattern!r}: exit {process.returncode}; read: {seen[-2000:]!r}")
+            seen += chunk
+        elif process.poll() is not None:
+            sys.exit(f"the run ended before {pattern!r}: exit {process.returncode}; read: {seen[-2000:]!r}")
+    return seen
+
+
+def drain(master, process):
+    seen = b""
+    while True:
+        ready, _, _ = select.select([master], [], [], 0.5)
+        if ready:
+            try:
+                chunk = os.read(master, 65536)
+            except OSError:
+                chunk = b""
+            if not chunk:
+                break
+            seen += chunk
+        elif process.poll() is not None:
+            break
+    process.wait()
+    os.close(master)
+    return seen.decode(errors="replace")
+
+
+basin = os.path.join(workdir, "basin")
+fresh_copy(basin)
+
+if case == "stale_results":
+    # A 200-year forest run with the tidy tables, then a 50-year plain run.
+    run("--scenario", "unmanaged.toml", "--years", "200", "--tidy", "--quiet")
+    first = record()
+    assert any(e["path"] == "results/tidy/forest.csv" for e in first["output_files"])
+    with open(os.path.join(basin, "results/forest/SF-1ForSumL.out"), "a") as f:
+        f.write("checked by hand\n")
+    with open(os.path.join(basin, "results/notes.txt"), "w") as f:
+        f.write("the user's own notes\n")
+    done = run("--years", "50", "--quiet")
+    second = record()
+    check_listed_files_whole(second)
+    written = {e["path"] for e in second["output_files"]}
+    on_disk = {p for p in snapshot() if p not in ("results/run.toml", "results/notes.txt",
+                                                    "results/forest/SF-1ForSumL.out")}
+    assert on_disk == written, f"files beside the record but not written by it: {on_disk ^ written}"
+    for gone in ("results/tidy/forest.csv", "results/tidy/stream.csv", "results/forest/NF-1ForSumL.out"):
+        assert not os.path.exists(os.path.join(basin, gone)), f"{gone} is stale and should be gone"
+    assert os.path.exists(os.path.join(basin, "results/notes.txt")), "the user's notes were removed"
+    with open(os.path.join(basin, "results/forest/SF-1ForSumL.out")) as f:
+        assert f.read().endswith("checked by hand\n"), "the hand-edited report was changed"
+    assert "results/forest/SF-1ForSumL.out changed since the run that wrote it" in done.stdout + open(
+        os.path.join(basin, "results/run.log")).read()
+    assert all(e["path"] != "results/forest/SF-1ForSumL.out" for e in second["earlier_files"])
+
+    # A record that lists files outside results/ removes none of them.
+    outside = os.path.join(workdir, "outside.txt")
+    with open(outside, "w") as f:
+        f.write("not the program's\n")
+    text = open(os.path.join(basin, "results/run.toml")).read()
+    extra = (f'    {{ path = "../outside.txt", bytes = 18, sha256 = "{sha256(outside)}" }},\n'
+             f'    {{ path = "/etc/hostname", bytes = 1, sha256 = "{sha256("/etc/hostname") if os.path.exists("/etc/hostname") else ""}" }},\n')
+    text = text.replace("output_files = [\n", "output_files = [\n" + extra, 1)
+    open(os.path.join(basin, "results/run.toml"), "w").write(text)
+    hostname = open("/etc/hostname", "rb").read() if os.path.exists("/etc/hostname") else None
+    run("--years", "5", "--quiet")
+    assert os.path.exists(outside), "../outside.txt was removed"
+    if hostname is not None:
+        assert open("/etc/hostname", "rb").read() == hostname, "/etc/hostname changed"
+    print("stale results: removed, kept and listed as they should be")
+
+elif case == "interrupt_during_years":
+    # Earlier results and a generated flow file, then a long run stopped by
+    # SIGINT once its first year is done.
+    run("--years", "20", "--flow-type", "auto", "--tidy", "--quiet")
+    before = snapshot()
+    flows = open(os.path.join(basin, "default.flo"), "rb").read()
+    process, master = start_on_terminal("--years", "10000", "--iterations", "50", "--flow-type", "auto", "--tidy")
+    read_until(master, rb"year [1-9]", process)
+    process.send_signal(signal.SIGINT)
+    out = drain(master, process)
+    assert process.returncode == 130, f"exit {process.returncode}:\n{out[-2000:]}"
+    assert re.search(r"interrupted in iteration 1, year \d+; nothing written", out), out[-2000:]
+    assert snapshot() == before, "results changed"
+    assert open(os.path.join(basin, "default.flo"), "rb").read() == flows, "the flow file changed"
+    check_no_part_files()
+    print("SIGINT in the years: exit 130, nothing written")
+
+elif case == "interrupt_during_writes":
+    run("--years", "10", "--quiet")
+    env = dict(os.environ, QUILLBROOK_TEST_PAUSE_WRITES_MS="100")
+    process, master = start_on_terminal("--years", "30", "--tidy", env=env)
+    read_until(master, rb"test hook: putting \d+ files in place", process)
+    process.send_signal(signal.SIGTERM)
+    out = drain(master, process)
+    assert process.returncode == 143, f"exit {process.returncode}:\n{out[-2000:]}"
+    assert "interrupted; the results were written" in out, out[-2000:]
+    rec = record()
+    check_listed_files_whole(rec)
+    assert any(e["path"] == "results/tidy/stream.csv" for e in rec["output_files"])
+    check_no_part_files()
+    print("SIGTERM in the writes: exit 143, every file whole and listed")
+
+elif case == "links":
+    # A link at a result file's own path is replaced; its target stays.
+    outside = os.path.join(workdir, "precious.out")
+    with open(outside, "w") as f:
+        f.write("precious\n")
+    os.makedirs(os.path.join(basin, "results/stream"))
+    os.symlink(outside, os.path.join(basin, "results/stream/NF-1.out"))
+    run("--years", "5", "--quiet")
+    assert open(outside).read() == "precious\n", "the link's target was overwritten"
+    assert not os.path.islink(os.path.join(basin, "results/stream/NF-1.out"))
+    assert open(os.path.join(basin, "results/stream/NF-1.out")).read().startswith("        Time")
+
+    # A linked results/ folder is followed.
+    other = os.path.join(workdir, "other-disk")
+    shutil.rmtree(other, ignore_errors=True)
+    os.makedirs(other)
+    shutil.rmtree(os.path.join(basin, "results"))
+    os.symlink(other, os.path.join(basin, "results"))
+    run("--years", "5", "--quiet")
+    assert os.path.islink(os.path.join(basin, "results"))
+    assert os.path.isfile(os.path.join(other, "stream/NF-1.out"))
+    check_listed_files_whole(record())
+    check_no_part_files()
+    print("links: a result's own link replaced, a linked results/ followed")
+
+elif case == "run_log":
+    done = run("--years", "5", "--quiet")
+    assert "New Log" not in done.stdout, "New Log lines on stdout without --verbose"
+    assert "Elapsed Time for single iteration" in done.stdout
+    log = open(os.path.join(basin, "results/run.log")).read()
+    assert log.count("New Log:") == 535, log.count("New Log:")
+    assert "Elapsed Time for single iteration" in log
+    assert log.index("New Log:") < log.index("Elapsed Time"), "run.log out of order"
+    verbose = run("--years", "5", "--quiet", "--verbose")
+    assert verbose.stdout.count("New Log:") == 535
+    print("run log: New Log lines in run.log, on stdout only with --verbose")
+
+elif case == "two_runs":
+    # A lock held by another process: the run exits 1 at once, naming it.
+    os.makedirs(os.path.join(basin, "results"))
+    with open(os.path.join(basin, "results/.lock"), "w") as lock:
+        fcntl.lockf(lock, fcntl.LOCK_EX)
+        lock.write(f"{os.getpid()}\n")
+        lock.flush()
+        done = run("--years", "5", "--quiet", check_exit=1)
+        assert f"another run is using results/ (process {os.getpid()})" in done.stderr, done.stderr
+        assert sorted(os.listdir(os.path.join(basin, "results"))) == [".lock"], "the refused run wrote"
+    # Two runs started together: one runs, the other names it.
+    procs = [subprocess.Popen([program, "--years", str(years), "--quiet", "--tidy"], cwd=basin,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+             for years in (3000, 3001)]
+    outcomes = [(p.wait(), p.stderr.read()) for p in procs]
+    codes = sorted(code for code, _ in outcomes)
+    assert codes == [0, 1], outcomes
+    refused = next(err for code, err in outcomes if code == 1)
+    winner = next(p for p, (code, _) in zip(procs, outcomes) if code == 0)
+    assert f"another run is using results/ (process {winner.pid})" in refused, refused
+    rec = record()
+    check_listed_files_whole(rec)
+    years = rec["command_line"][2]
+    assert open(os.path.join(basin, "results/stream/NF-1.out")).read().rstrip().split("\n")[-1].split()[0] == years
+    print("two runs: one ran, the other exited 1 naming it")
+
+elif case == "flow_file_on_dev_full":
+    done = run("--years", "5", "--flow-type", "auto", "--flow-file", "/dev/full", "--quiet", check_exit=1)
+    assert "Warning: Error creating flow file /dev/full" in done.stderr, done.stderr
+    assert stat.S_ISCHR(os.stat("/dev/full").st_mode), "/dev/full is no longer a device"
+    print("flow file on /dev/full: exit 1 with a warning")
+
+else:
+    sys.exit(f"unknown case {case}")
