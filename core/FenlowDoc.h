@@ -59,6 +59,9 @@ public:
     // reach log files, may give together (io/InputLimits.h).
     std::size_t m_MaxInputTrees = 2000000;
     std::size_t m_MaxInputLogs = 2000000;
+    // Most sections and reaches a basin file may give.
+    int m_MaxSections = 1000000;
+    std::size_t m_MaxReaches = 100000;
     bool m_RunStopped = false;  // the last run stopped before its end
     // Checked at the end of every simulated year but the last (may be null):
     // once set, the run stops there without a message and writes no result

@@ -115,9 +115,9 @@ int ReadSections(std::FILE* file, CFenlowDoc& doc) {
             FileError(fmt::format(fmt::runtime(kSections.invalidEntry), position) + checks.Suffix());
             return kInvalid;
         }
-        if (doc.m_SectionTree.Count() >= kMaxSections) {
+        if (doc.m_SectionTree.Count() >= doc.m_MaxSections) {
             FileError(fmt::format("Too many sections in the basin file: more than {} (the limit of sections)",
-                                  kMaxSections));
+                                  doc.m_MaxSections));
             return kInvalid;
         }
         auto section = std::make_unique<Section>();
@@ -161,9 +161,9 @@ int ReadReaches(std::FILE* file, CFenlowDoc& doc) {
             FileError(fmt::format(fmt::runtime(kReaches.invalidEntry), position) + checks.Suffix());
             return kInvalid;
         }
-        if (doc.m_Reaches.size() >= static_cast<std::size_t>(kMaxReaches)) {
+        if (doc.m_Reaches.size() >= doc.m_MaxReaches) {
             FileError(fmt::format("Too many reaches in the basin file: more than {} (the limit of reaches)",
-                                  kMaxReaches));
+                                  doc.m_MaxReaches));
             return kInvalid;
         }
         auto reach = std::make_unique<Reach>();

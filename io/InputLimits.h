@@ -7,10 +7,8 @@
 
 namespace qb {
 
-// Sections and reaches of one basin file.
-inline constexpr int kMaxSections = 1000000;
-inline constexpr int kMaxReaches = 100000;
-// Trees of all tree kill files and of all initial forest files together, and
+// Sections and reaches of a basin file are capped by the document's
+// m_MaxSections and m_MaxReaches: 1 000 000 and 100 000. Trees of all tree kill files and of all initial forest files together, and
 // logs of all reach log files together, are capped by the document's
 // m_MaxInputTrees and m_MaxInputLogs: 2 000 000 each, as many logs as a run
 // keeps in play.

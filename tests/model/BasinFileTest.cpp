@@ -181,6 +181,17 @@ TEST_F(BasinFileTest, LongNamesAndLongLinesAreReadWithoutOverrun) {
     EXPECT_EQ(Messages().size(), 2u);
 }
 
+TEST_F(BasinFileTest, SectionsAndReachesAreCapped) {
+    doc->m_MaxSections = 2;
+    doc->m_MaxReaches = 1;
+    EXPECT_TRUE(Open(kSections + "[reaches]\ncount=2\n1=1,A,100,5,0,1,100,0,0,0\n2=2,B,100,5,0,1,100,0,0,0\n"));
+    EXPECT_EQ(doc->m_SectionTree.Count(), 2);
+    EXPECT_EQ(doc->m_Reaches.size(), 1u);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{
+                              "File Error: Too many sections in the basin file: more than 2 (the limit of sections)",
+                              "File Error: Too many reaches in the basin file: more than 1 (the limit of reaches)"}));
+}
+
 TEST_F(BasinFileTest, AMissingFileFailsToOpen) {
     EXPECT_FALSE(OpenBasinFile(*doc, "nowhere.bsn"));
     EXPECT_EQ(Messages(), std::vector<std::string>{"File Error: Error opening file: nowhere.bsn"});
