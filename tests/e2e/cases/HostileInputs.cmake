@@ -30,6 +30,11 @@ initial_forest_file = ["a.ini", "a.ini", "a.ini", "a.ini"]
 function(quillbrook_hostile)
     cmake_parse_arguments(H "ROUNDTRIP" "NAME;CHECK;RUN;MESSAGE;REACH;BASIN;TKF;RLF;FLO;INI;PSME;SCENARIO;GENERATE"
         "ARGS" ${ARGN})
+    # A case that fails must say which message it expects (a bracket left
+    # open in a row would swallow it).
+    if(NOT H_CHECK EQUAL 0 AND NOT H_MESSAGE)
+        message(FATAL_ERROR "hostile case ${H_NAME}: no MESSAGE")
+    endif()
     if(NOT DEFINED H_REACH)
         set(H_REACH ${hostile_reach})
     endif()
@@ -226,5 +231,5 @@ quillbrook_hostile(NAME flow_record_unread_warns CHECK 0 RUN 0 ARGS ${flow_args}
 
 # Control characters from files are shown escaped on the terminal.
 quillbrook_hostile(NAME reach_name_escape_bell CHECK 0 RUN 0 REACH "1,R<ESC>c<BEL>x,100,3,0.5,2,500,0,1,1")
-quillbrook_hostile(NAME count_line_escape CHECK 1 RUN 1 TKF "count<ESC>]0:x<BEL>\n"
-    MESSAGE "File Error: Invalid Count reading Section: \\[trees\\], Line:  count\\\\x1b\\]0:x\\\\x07\n")
+quillbrook_hostile(NAME count_line_escape CHECK 1 RUN 1 TKF "count<ESC>c<BEL>\n"
+    MESSAGE "File Error: Invalid Count reading Section: \\[trees\\], Line:  count\\\\x1bc\\\\x07\n")
