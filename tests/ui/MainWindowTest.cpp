@@ -71,7 +71,8 @@ QMap<QString, QByteArray> ResultFiles(const QString& root) {
     QDirIterator it(root + QStringLiteral("/results"), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (path.endsWith(QStringLiteral("run.toml"))) continue;
+        // The run record and the runner's run log (elapsed times) differ between any two runs.
+        if (path.endsWith(QStringLiteral("run.toml")) || path.endsWith(QStringLiteral("results/run.log"))) continue;
         QFile file(path);
         if (file.open(QIODevice::ReadOnly)) files.insert(QDir(root).relativeFilePath(path), file.readAll());
     }
