@@ -5,16 +5,19 @@
 //
 // Input layout: an optional first line "run YEARS FOREST" (years 0..5,
 // FOREST odd for the forest model, which runs at most 2 years and only on
-// basins of at most 1000 m of reach; default 3 years, forest model off), then
+// basins of at most 1000 m of reach, on banks 50 m wide; default 3 years,
+// forest model off), then
 // parts, each a line "== NAME" followed by the file's text. The first part
 // is the basin; a part named *.flo is read as the flow file (flow type 1);
 // parts named *.ini are initial forest files given to the sub-zones of every
 // reach's banks in turn. Names are kept to letters, digits, ".", "-", "_".
 #include "FuzzSupport.h"
 
+#include "cli/BasinInventory.h"
 #include "core/FenlowDoc.h"
 #include "forest/RiparianForest.h"
 #include "io/BasinFile.h"
+#include "io/InputReadAhead.h"
 #include "stream/FlowRegime.h"
 #include "stream/Reach.h"
 
@@ -152,9 +155,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // A name that reads as "nan" or "inf" would look like a value in the results.
         ++number;
         if (HoldsNonFinite(reach->m_Name)) reach->m_Name = "R" + std::to_string(number);
-        for (qb::RiparianForest* bank : {&reach->m_LeftForest, &reach->m_RightForest})
+        for (qb::RiparianForest* bank : {&reach->m_LeftForest, &reach->m_RightForest}) {
             for (auto& name : bank->m_InitialForestFiles)
                 if (!forestFiles.empty()) name = forestFiles[next++ % forestFiles.size()];
+            // Two rows of plots instead of three: the same steps at two thirds of the cost.
+            bank->m_TotalWidth = 50.0f;
+        }
+    }
+    // Checked as --check checks it: the inputs the run reads ahead, then the inventory.
+    qb::ReadInputsAhead(doc);
+    if (std::FILE* nowhere = std::fopen("/dev/null", "w")) {
+        qb::cli::PrintInventory(nowhere, doc, {}, 0);
+        std::fclose(nowhere);
     }
     doc.RunSingle(doc.m_Years);
     AbortOnNonFinite("results");
