@@ -21,7 +21,8 @@ Log::Log(const Tree& tree, int year)
       m_SpeciesName(tree.m_pSpecies ? tree.m_pSpecies->Acronym : std::string()),
       m_Length(tree.m_LogHeight),
       m_TopDia(BasinWide().MinTopDiameter),
-      m_BaseDia(tree.m_DBH + 1.37f * tree.m_Taper),
+      // 1.37 in double, as the tree's own taper DBH / (height - 1.37) uses it.
+      m_BaseDia(static_cast<float>(tree.m_DBH + 1.37 * tree.m_Taper)),
       m_Taper(tree.m_Taper),
       m_YrRecruited(year),
       m_Position(tree.m_DistDownStream),

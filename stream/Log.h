@@ -15,8 +15,10 @@ class Reach;
 class Species;
 class Tree;
 
-// Lengths and volumes are compared with this tolerance.
-inline constexpr float kLogEpsilon = 0.00001f;
+// Lengths and volumes are compared with this tolerance. It is a double, so a
+// length plus the tolerance is summed and compared in double, as the tree's
+// stem rule does: in float, 0.99999 + 0.00001 rounds up to 1.
+inline constexpr double kLogEpsilon = 0.00001;
 // pi / 120000 as a 32-bit float: frustum volume in m3 from diameters in cm
 // and length in m.
 inline constexpr float kFrustumFactor = 0.00002617994f;

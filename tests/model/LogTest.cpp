@@ -113,6 +113,42 @@ TEST_F(LogTest, SizeRuleTrimsTheThinTopOrRemovesTheLog) {
     EXPECT_TRUE(shortLog.m_Decomposed);
 }
 
+// A length within the tolerance of a limit: the length plus ε is summed in
+// double. In float 0.99999 + 0.00001 rounds to 1 and each rule below would
+// take the other branch.
+TEST_F(LogTest, ToleranceIsAddedInDouble) {
+    // A reach log just shorter than the 1 m minimum is removed.
+    Log reachLog = Make(0.99999f, 12.0f, 13.0f, 0.0f, 0.0f);
+    reachLog.ApplySizeRule();
+    EXPECT_FALSE(reachLog.m_InPlay);
+    EXPECT_TRUE(reachLog.m_Decomposed);
+
+    // A 1 m log whose out lengths add up to 0.99999 m keeps a sliver in the
+    // channel: UpdateVolumes gives it a channel volume...
+    Log sliver = Make(1.0f, 12.0f, 13.0f, 0.49999f, 0.5f);
+    EXPECT_TRUE(sliver.m_InPlay);
+    EXPECT_FALSE(sliver.m_OutOfChannel);
+    EXPECT_GT(sliver.m_ChannelVolume, 0.0f);
+    EXPECT_LT(sliver.m_ChannelVolume, 1e-5f);
+
+    // ...and FitToChannel does not put it out of the channel: being shorter
+    // than the width, it drops its smaller (base-end) out length.
+    sliver.FitToChannel();
+    EXPECT_TRUE(sliver.m_InPlay);
+    EXPECT_FALSE(sliver.m_OutOfChannel);
+    EXPECT_EQ(sliver.m_BaseOutLength, 0.0f);
+    EXPECT_FLOAT_EQ(sliver.m_TopOutLength, 0.5f);
+
+    // A log just longer than the width is not taken for one that fits it:
+    // its channel part 0.99999 - 0.5 m is shorter than the 0.99999 m width,
+    // so it gets equal overhangs of (1 - 0.99999) / 2.
+    reach.m_Width = 0.99999f;
+    Log spanning = Make(1.0f, 12.0f, 13.0f, 0.5f, 0.0f);
+    spanning.FitToChannel();
+    EXPECT_NEAR(spanning.m_BaseOutLength, 0.000005, 1e-7);
+    EXPECT_EQ(spanning.m_TopOutLength, spanning.m_BaseOutLength);
+}
+
 TEST_F(LogTest, BfwRatioKinds) {
     Log log = Make(15.0f, 12.0f, 30.0f, 0.0f, 0.0f);
     log.m_BfwRatio = 0.7f;
@@ -177,6 +213,12 @@ TEST_F(LogTest, MadeFromAFallenTree) {
     EXPECT_FLOAT_EQ(log.m_Length, 26.0f);
     EXPECT_FLOAT_EQ(log.m_TopDia, 10.0f);
     EXPECT_FLOAT_EQ(log.m_BaseDia, 50.0f + 1.37f * 1.5f);
+
+    // The base diameter DBH + 1.37 x taper is formed in double, 1.37 a double
+    // as in the tree's own taper: in float it comes out one step higher.
+    tree.m_DBH = 21.5f;
+    tree.m_Taper = 1.8119192f;
+    EXPECT_EQ(Log(tree, 17).m_BaseDia, 23.982328f);
     EXPECT_EQ(log.m_YrRecruited, 17);
     EXPECT_FLOAT_EQ(log.m_Position, 42.0f);
     EXPECT_FLOAT_EQ(log.m_BaseOutLength, 2.0f);

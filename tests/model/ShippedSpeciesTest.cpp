@@ -8,6 +8,7 @@
 
 #include "TestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -62,26 +63,34 @@ TEST_F(ShippedSpeciesTest, FourSpeciesLoadWithoutAnyMessage) {
 
 struct Expectation {
     float curveDbh, heightMin, heightMax;  // height of the curve at that DBH, m
-    float dbh100Min, dbh100Max;            // DBH of an open-grown tree at 100 years, cm
+    float dbh100Min, dbh100Max;            // DBH of an open-grown tree at 100 years, cm (0: not held)
 };
 
-// One free-standing tree of each species grown 100 years from a 5 cm sapling
-// in full light and moisture, without crowding, in mid-range degree days, at
-// low elevation, in region 0 and on the best site column.
-TEST_F(ShippedSpeciesTest, OpenGrownTreesReachPublishedSizesIn100Years) {
+// One free-standing tree of each species grown from a 5 cm sapling in full
+// light and moisture, without crowding, in mid-range degree days, at low
+// elevation, in region 0 and on the best site column. Besides the sizes at
+// 100 years, each species is held to the gap-model rule for the growth
+// constant (Botkin et al. 1972): an open-grown tree reaches two thirds of
+// DBHMax at half of AgeMax, here within 15 %. Red alder, which seldom lives
+// 100 years, is held to that rule alone, and to outgrowing Douglas-fir in
+// height in its first two decades (Harrington 1990).
+TEST_F(ShippedSpeciesTest, OpenGrownTreesReachPublishedSizes) {
     const std::vector<Expectation> expected = {
         {100.0f, 50.0f, 60.0f, 50.0f, 100.0f},  // Douglas-fir
         {100.0f, 45.0f, 55.0f, 50.0f, 100.0f},  // western hemlock
         {100.0f, 40.0f, 45.0f, 50.0f, 100.0f},  // western redcedar
-        {50.0f, 25.0f, 30.0f, 30.0f, 60.0f},    // red alder
+        {50.0f, 25.0f, 30.0f, 0.0f, 0.0f},      // red alder
     };
     Reach reach;  // 500 m, site class 1 (column 0)
+    float heightAt10[4] = {}, heightAt20[4] = {};
     for (int i = 0; i < 4; ++i) {
         Species& s = *doc->m_SpeciesList[i];
         SCOPED_TRACE(s.Acronym);
         const Expectation& e = expected[i];
+        const int halfAge = s.AgeMax / 2;
+        const int years = std::max(100, halfAge);
         const float midpoint = 0.5f * static_cast<float>(s.DDMin + s.DDMax);
-        s.BuildDegreeDayFactors(100, std::vector<float>(100, midpoint));
+        s.BuildDegreeDayFactors(years, std::vector<float>(static_cast<std::size_t>(years), midpoint));
 
         Tree curve;
         curve.m_pSpecies = &s;
@@ -100,19 +109,33 @@ TEST_F(ShippedSpeciesTest, OpenGrownTreesReachPublishedSizesIn100Years) {
 
         tree.m_DBH = 5.0f;
         tree.RefreshAllometry();
-        for (int year = 0; year < 100; ++year) {
+        for (int year = 0; year < years; ++year) {
             tree.GrowDiameter(year, 1.0f, 1.0f);
-            EXPECT_GT(tree.m_Increment, 0.1f) << year;  // always growing,
-            EXPECT_LT(tree.m_Increment, 2.0f) << year;  // never by more than 2 cm a year
+            const int age = year + 1;
+            if (age <= 100) {
+                EXPECT_GT(tree.m_Increment, 0.1f) << year;  // always growing,
+                EXPECT_LT(tree.m_Increment, 2.0f) << year;  // never by more than 2 cm a year
+            }
+            if (age == 10) heightAt10[i] = tree.m_Height;
+            if (age == 20) heightAt20[i] = tree.m_Height;
+            if (age == 100 && e.dbh100Max > 0.0f) {
+                const float meanIncrementMm = (tree.m_DBH - 5.0f) / 100.0f * 10.0f;
+                EXPECT_GE(meanIncrementMm, 2.5f);  // a few mm a year
+                EXPECT_LE(meanIncrementMm, 10.0f);
+                EXPECT_GE(tree.m_DBH, e.dbh100Min);
+                EXPECT_LE(tree.m_DBH, e.dbh100Max);
+            }
+            if (age == halfAge) {
+                const float rule = 2.0f / 3.0f * s.DBHMax;
+                EXPECT_GE(tree.m_DBH, 0.85f * rule) << "DBH at half of AgeMax";
+                EXPECT_LE(tree.m_DBH, 1.15f * rule) << "DBH at half of AgeMax";
+            }
         }
-        const float meanIncrementMm = (tree.m_DBH - 5.0f) / 100.0f * 10.0f;
-        EXPECT_GE(meanIncrementMm, 2.5f);  // a few mm a year
-        EXPECT_LE(meanIncrementMm, 10.0f);
-        EXPECT_GE(tree.m_DBH, e.dbh100Min);
-        EXPECT_LE(tree.m_DBH, e.dbh100Max);
         EXPECT_LT(tree.m_Height, 1.37f + s.HeightBetas[0][0]);
         EXPECT_TRUE(std::isfinite(tree.m_Biomass));
     }
+    EXPECT_GT(heightAt10[3], heightAt10[0]) << "red alder taller than Douglas-fir at 10 years";
+    EXPECT_GT(heightAt20[3], heightAt20[0]) << "red alder taller than Douglas-fir at 20 years";
 }
 
 }  // namespace

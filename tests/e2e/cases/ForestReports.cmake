@@ -43,6 +43,25 @@ def keep(key, mean, sd, digits):
     assert key not in printed, f"{key} printed twice"
     printed[key] = (mean, sd, digits)
 
+def fixed_width_fields(line):
+    # Fields of at least 9 characters, right-aligned: a shorter value starts
+    # with a blank; a longer one (0.00035336) overflows its field and runs
+    # until the blank that starts the next field. Two long values side by
+    # side would read as one, which float() below then refuses.
+    fields, p = [], 0
+    while p < len(line):
+        if line[p] == " ":
+            fields.append(line[p:p + 9].strip())
+            p += 9
+        else:
+            end = line.find(" ", p)
+            end = len(line) if end < 0 else end
+            fields.append(line[p:end])
+            p = end
+    for f in fields:
+        float(f)
+    return fields
+
 for path in sorted(glob.glob("results/forest/*ForSum?.out")):
     name = os.path.basename(path)
     reach, bank = name[:-len("ForSumL.out")], "left" if name[-5] == "L" else "right"
@@ -78,9 +97,7 @@ for path in sorted(glob.glob("results/forest/*ForSum?.out")):
                 keep((reach, bank, "", label, size_class, year, section), v[1 + 2 * s], v[2 + 2 * s], 4)
             line_in_table += 1
         elif section in ("dbh", "mortality") and re.match(r"^ +\d+ ", line):
-            # Fields of 9 characters; a value of 9 digits touches its neighbour.
-            assert len(line) % 9 == 0, (path, line)
-            v = [line[i:i + 9].strip() for i in range(0, len(line), 9)]
+            v = fixed_width_fields(line)
             for k in range(len(v) // 2):
                 variable = "mortality" if section == "mortality" else ("mean_dbh_live", "mean_dbh_dead")[k // 3]
                 keep((reach, bank, str(zone), GROUPS[k % 3], "", v[0], variable), v[1 + 2 * k], v[2 + 2 * k],
