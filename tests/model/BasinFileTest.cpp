@@ -131,7 +131,7 @@ TEST_F(BasinFileTest, GrammarAndMessages) {
         {"a misnumbered log file entry", "[logFile]\ncount=1\n2=a.RLF\n", true, 0,
          {"File Error: Invalid section description read LogFiles 2"}},
         {"a comment longer than a line piece: its tail is read as a data line",
-         ";" + std::string(300, 'x') + "\n", false, 0,
+         std::string(";").append(300, 'x').append("\n"), false, 0,
          {"File Error: OnOpenDoc::Unexpected leading character reading file: " + path}},
     };
     for (const BasinCase& c : cases) {
