@@ -1,6 +1,7 @@
 #include "core/FenlowDoc.h"
 
 #include "core/ModelContext.h"
+#include "core/ResultTablesListener.h"
 #include "forest/Species.h"
 #include "forest/SpeciesFile.h"
 #include "forest/Tree.h"
@@ -8,18 +9,32 @@
 #include "stream/Log.h"
 #include "stream/Reach.h"
 
+#include <algorithm>
+
 namespace qb {
 
 CFenlowDoc::CFenlowDoc() {
     Context().currentDocument = this;
     LoadSpeciesFiles(*this);
+    m_SpeciesInputCount = m_InputFilesRead.size();
     m_ResultVariables = MakeResultVariables();
 }
 
 CFenlowDoc::~CFenlowDoc() {
-    // Owners go before what they refer to: the run lists, the initial-forest
-    // templates and the summaries, then the inputs, the reaches and species,
-    // the result tables, and the network last.
+    FreeBasin();
+    m_SpeciesList.clear();
+    if (Context().currentDocument == this) Context().currentDocument = nullptr;
+}
+
+void CFenlowDoc::DropResultTables() {
+    if (m_TablesListener != nullptr) m_TablesListener->DropTables();
+}
+
+// Owners go before what they refer to: the run lists, the initial-forest
+// templates and the summaries, then the inputs, the reaches, the result
+// tables, and the network last.
+void CFenlowDoc::FreeBasin() {
+    DropResultTables();
     m_RunLogs.clear();
     m_RunTrees.clear();
     EmptyInitialForestTrees();
@@ -27,12 +42,28 @@ CFenlowDoc::~CFenlowDoc() {
     m_InitialLogs.clear();
     m_InitialTrees.clear();
     m_Reaches.clear();
-    m_SpeciesList.clear();
     m_RunResults.clear();
     m_MonteCarloResults.clear();
+    m_MonteCarloStatistics.clear();
     m_InitialForests.clear();
     m_SectionTree = SectionTree();
-    if (Context().currentDocument == this) Context().currentDocument = nullptr;
+}
+
+void CFenlowDoc::ClearBasin() {
+    FreeBasin();
+    m_TreeFileNames.clear();
+    m_LogFileNames.clear();
+    m_InitialForestFileNames.clear();
+    m_FlowByYear.clear();
+    m_TgiByYear.clear();
+    // The species files stay read; every file the basin brought goes, with
+    // its digest, so that a file of the same name is read afresh.
+    const std::size_t kept = std::min(m_SpeciesInputCount, m_InputFilesRead.size());
+    const auto speciesEnd = m_InputFilesRead.begin() + static_cast<std::ptrdiff_t>(kept);
+    for (auto file = speciesEnd; file != m_InputFilesRead.end(); ++file)
+        if (std::find(m_InputFilesRead.begin(), speciesEnd, *file) == speciesEnd) m_InputFileDigests.erase(*file);
+    m_InputFilesRead.resize(kept);
+    m_PrintRowCount = 0;
 }
 
 void CFenlowDoc::EmptyInitialForestTrees() {

@@ -22,6 +22,7 @@ namespace qb {
 
 class Log;
 class Reach;
+class ResultTablesListener;
 class RunProgress;
 class Species;
 class TMatrix;
@@ -72,6 +73,18 @@ public:
 
     // Deletes the trees of every initial-forest entry and empties their lists.
     void EmptyInitialForestTrees();
+
+    // Told before any result table is deleted or rebuilt (may be null).
+    void SetResultTablesListener(ResultTablesListener* listener) { m_TablesListener = listener; }
+    // Tells the listener to drop its tables; called before the result tables
+    // are deleted or rebuilt.
+    void DropResultTables();
+
+    // Empties the basin for another to be opened: sections, reaches, the
+    // file lists, initial trees, logs and forests, the run lists, the flow
+    // and growth-index series and every result table. The species, every
+    // setting and the species files in the list of input files read stay.
+    void ClearBasin();
 
     // --- the basin model ---
     std::vector<std::string> m_TreeFileNames;           // [treeFiles] of the basin file
@@ -138,6 +151,7 @@ public:
     int m_SingleRunDone = 0;        // set when a single run starts, never cleared
 
 private:
+    void FreeBasin();
     void FreeSummaryTables();
     void CreateSummaryTables();
     void CompactRunLists();
@@ -145,6 +159,8 @@ private:
 
     RunProgress* m_Progress = nullptr;
     const std::atomic<bool>* m_InterruptFlag = nullptr;
+    ResultTablesListener* m_TablesListener = nullptr;
+    std::size_t m_SpeciesInputCount = 0;  // entries of m_InputFilesRead made at construction
     int m_ProgressIteration = 0;    // iteration of the running annual loop
     int m_ProgressIterations = 1;   // iterations of the running run
 };

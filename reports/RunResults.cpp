@@ -91,6 +91,7 @@ ChangeRates GatherChangeRates(const CFenlowDoc& doc, Reach& reach) {
 }
 
 void CreateRunResultTables(CFenlowDoc& doc) {
+    doc.DropResultTables();
     doc.m_RunResults.clear();
     const int active = CountActiveVariables(doc);
     if (active == 0) return;
@@ -152,6 +153,7 @@ void CollectOutput(CFenlowDoc& doc, int year, int row) {
 }
 
 void CreateMonteCarloTables(CFenlowDoc& doc) {
+    doc.DropResultTables();
     doc.m_MonteCarloResults.clear();
     doc.m_MonteCarloStatistics.clear();
     doc.m_PrintRowCount = PrintRowCount(doc.m_Years, doc.m_PrintInterval);

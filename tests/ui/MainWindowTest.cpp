@@ -1,25 +1,452 @@
-// The desktop program's main window, driven offscreen.
+// The desktop program's main window, driven offscreen as a user would: real
+// widgets, the real model on the example basin, synthetic key and mouse
+// events, message boxes answered from timers.
 
+#include "ExampleBasin.h"
+#include "MessageBoxWatcher.h"
+#include "ModalAnswer.h"
+#include "core/FenlowDoc.h"
+#include "reports/TMatrix.h"
+#include "stream/Reach.h"
 #include "ui/FileLocale.h"
+#include "ui/LogView.h"
 #include "ui/MainWindow.h"
+#include "ui/results/ResultsPage.h"
+#include "ui/results/ResultsView.h"
+#include "ui/results/Scatter.h"
+#include "ui/dialogs/SimulationSetupDlg.h"
+#include "ui/framework/CommandIds.h"
+#include "ui/framework/CommandRouter.h"
+#include "ui/framework/Document.h"
 
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDirIterator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QStatusBar>
 #include <QtTest/QtTest>
 
 #include <clocale>
 #include <cstdio>
 
+using namespace qb::ui;
+
+namespace {
+
+// Chooses Run > Model and answers the Simulation Setup dialog.
+void RunModel(MainWindow& w, int years, bool monteCarlo = false, int iterations = 250) {
+    ModalAnswer<CSimulationSetupDlg> answer([=](CSimulationSetupDlg& dlg) {
+        dlg.Bindings().Edit(CSimulationSetupDlg::kYears)->setText(QString::number(years));
+        auto* box = qobject_cast<QCheckBox*>(dlg.Bindings().Control(CSimulationSetupDlg::kMonteCarlo));
+        if (box->isChecked() != monteCarlo) box->click();
+        dlg.Bindings().Edit(CSimulationSetupDlg::kIterations)->setText(QString::number(iterations));
+        QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
+    });
+    w.Commands().Run(cmd::RunModel);
+    QVERIFY(answer.answered == 1);
+}
+
+bool Enabled(MainWindow& w, int id) {
+    w.Commands().UpdateAll();
+    return w.Commands().Action(id)->isEnabled();
+}
+
+void Screenshot(QWidget& w, const char* name) {
+    const QString folder = qEnvironmentVariable("QUILLBROOK_SCREENSHOTS");
+    if (folder.isEmpty()) return;
+    QDir().mkpath(folder);
+    QVERIFY(w.grab().save(folder + QStringLiteral("/") + QString::fromLatin1(name)));
+}
+
+// Every file under results/ but the run record, by path relative to `root`.
+QMap<QString, QByteArray> ResultFiles(const QString& root) {
+    QMap<QString, QByteArray> files;
+    QDirIterator it(root + QStringLiteral("/results"), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.endsWith(QStringLiteral("run.toml"))) continue;
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)) files.insert(QDir(root).relativeFilePath(path), file.readAll());
+    }
+    return files;
+}
+
+CResultsPage& Page(MainWindow& w) { return *w.ResultsView().Page(0); }
+
+QStringList Entries(QComboBox* list) {
+    QStringList entries;
+    for (int i = 0; i < list->count(); ++i) entries << list->itemText(i);
+    return entries;
+}
+
+// Chooses the next variable with the keyboard, as a user would, and says
+// how many lines the graph then draws.
+int ChooseNextVariable(MainWindow& w) {
+    QComboBox* list = Page(w).VariableList();
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    return Page(w).GraphWindow()->SeriesCount();
+}
+
+QString TopLogLine(MainWindow& w) { return w.LogView().Lines().isEmpty() ? QString() : w.LogView().Lines().last(); }
+
+}  // namespace
+
 class MainWindowTest : public QObject {
     Q_OBJECT
 private slots:
-    void opensWithItsTitle() {
-        qb::ui::MainWindow window;
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QCOMPARE(window.windowTitle(), QStringLiteral("Quillbrook"));
-        const QPixmap shot = window.grab();
-        QVERIFY(!shot.isNull());
-        const QString out = qEnvironmentVariable("QUILLBROOK_SCREENSHOTS");
-        if (!out.isEmpty()) QVERIFY(shot.save(out + QStringLiteral("/main-window.png")));
+    void startsEmptyWithoutABasinFile() {
+        ScratchBasin dir(false);
+        MessageBoxWatcher boxes;
+        MainWindow w(dir.SettingsFile());
+        w.StartUp();
+        w.resize(1023 + 0, 700);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        // The species files and the basin file are missing: the basin's is
+        // reported last, captioned "File Error".
+        QVERIFY(!boxes.shown.empty());
+        const ShownMessage& last = boxes.shown.back();
+        QCOMPARE(last.caption, QStringLiteral("File Error"));
+        QVERIFY(last.text.contains(QStringLiteral("quillbrook.bsn")));
+        QCOMPARE(last.text, QStringLiteral("Error opening file: quillbrook.bsn"));
+        QVERIFY(w.Document().Model().m_Reaches.empty());
+        QCOMPARE(Page(w).SourceList()->count(), 0);
+        QCOMPARE(w.windowTitle(), MainWindow::kTitle);
+        QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("Ready"));
+        for (const char* indicator : {"REC", "CAP", "NUM", "SCRL"})
+            QVERIFY(w.statusBar()->findChild<QLabel*>(QStringLiteral("indicator") + QString::fromLatin1(indicator)));
+        Screenshot(w, "main-window-empty.png");
+    }
+
+    void layoutMenusAndCommands() {
+        ScratchBasin dir;
+        MainWindow w(dir.SettingsFile());
+        w.StartUp();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        // The tree pane at a quarter of the client width, the results at two
+        // thirds of the right pane's height.
+        auto* outer = w.findChild<QSplitter*>(QStringLiteral("outerSplitter"));
+        auto* inner = w.findChild<QSplitter*>(QStringLiteral("innerSplitter"));
+        QCOMPARE(outer->sizes().at(0), outer->width() / 4);
+        QCOMPARE(inner->sizes().at(0), (2 * inner->height()) / 3);
+
+        // File and View open, Edit and Build do not.
+        QMap<QString, bool> menus;
+        for (QAction* menu : w.menuBar()->actions()) menus.insert(menu->text(), menu->isEnabled());
+        QCOMPARE(menus.value(QStringLiteral("&File")), true);
+        QCOMPARE(menus.value(QStringLiteral("&View")), true);
+        QCOMPARE(menus.value(QStringLiteral("&Edit")), false);
+        QCOMPARE(menus.value(QStringLiteral("&Build")), false);
+        QCOMPARE(menus.value(QStringLiteral("&Run")), true);
+
+        const std::pair<int, bool> commands[] = {
+            {cmd::FileNew, true},           {cmd::FileOpen, true},         {cmd::FileSave, true},
+            {cmd::FileSaveAs, true},        {cmd::FilePrint, false},       {cmd::FilePrintPreview, false},
+            {cmd::FilePrintSetup, false},   {cmd::EditUndo, false},        {cmd::EditCopy, false},
+            {cmd::ViewSetOutputs, false},   {cmd::ViewMonteCarloResults, true}, {cmd::ViewSimulationResults, true},
+            {cmd::ViewToolbar, false},      {cmd::ViewStatusBar, true},    {cmd::BuildAddReach, false},
+            {cmd::BuildDelete, false},      {cmd::RunModel, true},         {cmd::RunTest, true},
+            {cmd::AppAbout, true},          {cmd::FileMru1, true},  // the basin just opened
+        };
+        for (const auto& [id, enabled] : commands) QVERIFY2(Enabled(w, id) == enabled, qPrintable(QString::number(id)));
+        QVERIFY(w.Commands().Action(cmd::ViewMonteCarloResults)->isChecked());
+        QVERIFY(!w.Commands().Action(cmd::ViewSimulationResults)->isChecked());
+
+        // Menu prompts in the status bar, "Ready" again after.
+        QStatusTipEvent tip(w.Commands().Action(cmd::RunModel)->statusTip());
+        QApplication::sendEvent(&w, &tip);
+        QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("Run the model"));
+        QStatusTipEvent none{QString()};
+        QApplication::sendEvent(&w, &none);
+        QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("Ready"));
+
+        // F6 and Shift+F6 go round the panes.
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.LogView().setFocus();
+        QTest::keyClick(&w, Qt::Key_F6);
+        QCOMPARE(QApplication::focusWidget(), w.TreePane());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+        QVERIFY(w.ResultsView().isAncestorOf(QApplication::focusWidget()));  // its first control
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&w.LogView()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, Qt::ShiftModifier);
+        QVERIFY(w.ResultsView().isAncestorOf(QApplication::focusWidget()));
+
+        // Test does nothing; New changes neither the model nor the title.
+        const std::size_t reaches = w.Document().Model().m_Reaches.size();
+        QVERIFY(reaches > 0);
+        w.Commands().Run(cmd::RunTest);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(w.Document().Model().m_Reaches.size(), reaches);
+        QCOMPARE(w.windowTitle(), MainWindow::kTitle);
+        Screenshot(w, "main-window.png");
+    }
+
+    void runsShowTheirTablesAndTheLog() {
+        ScratchBasin dir;
+        MainWindow w(dir.SettingsFile());
+        w.StartUp();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const std::size_t reaches = w.Document().Model().m_Reaches.size();
+
+        RunModel(w, 60);
+        QVERIFY2(TopLogLine(w).startsWith(QStringLiteral("Elapsed Time for single iteration: ")), qPrintable(TopLogLine(w)));
+        QVERIFY(w.LogView().RefreshOn());
+        QCOMPARE(std::size_t(Page(w).SourceList()->count()), reaches);
+        QCOMPARE(Page(w).SourceList()->itemText(0), QStringLiteral("Reach NF-1"));
+        QCOMPARE(Entries(Page(w).VariableList()),
+                 (QStringList{"NuChLog", "NuToLog", "ChanVol", "Tot_Vol"}));
+        QCOMPARE(Page(w).GraphWindow()->SeriesCount(), 0);  // empty until a selection changes
+        QCOMPARE(ChooseNextVariable(w), 1);
+        QCOMPARE(w.Document().Model().m_Years, 60);
+        QVERIFY(QFile::exists(dir.Path(QStringLiteral("results/stream/Main-1.out"))));
+        const QByteArray record = dir.Bytes(QStringLiteral("results/run.toml"));
+        QVERIFY(record.contains("program = \"quillbrook\""));
+        QVERIFY(record.contains("runs_since_start_up = 1"));
+        Screenshot(w, "main-window-single-run.png");
+
+        RunModel(w, 40, true, 3);
+        QVERIFY2(TopLogLine(w).startsWith(QStringLiteral("Elapsed Time, in hours, minutes and seconds, of Monte Carlo run: ")),
+                 qPrintable(TopLogLine(w)));
+        QCOMPARE(std::size_t(Page(w).SourceList()->count()), reaches);
+        QCOMPARE(Entries(Page(w).VariableList()),
+                 (QStringList{"NuChLog:m", "NuChLog:s", "NuToLog:m", "NuToLog:s", "ChanVol:m", "ChanVol:s",
+                              "Tot_Vol:m", "Tot_Vol:s"}));
+        QCOMPARE(ChooseNextVariable(w), 1);
+        QVERIFY(dir.Bytes(QStringLiteral("results/run.toml")).contains("runs_since_start_up = 2"));
+        Screenshot(w, "main-window-monte-carlo.png");
+
+        // View > Simulation Results shows the last iteration's tables and
+        // moves the check mark; a Monte Carlo run then shows those too.
+        w.Commands().Run(cmd::ViewSimulationResults);
+        QCOMPARE(Page(w).VariableList()->itemText(0), QStringLiteral("NuChLog"));
+        QVERIFY(w.Commands().Action(cmd::ViewSimulationResults)->isChecked());
+        QVERIFY(!w.Commands().Action(cmd::ViewMonteCarloResults)->isChecked());
+        RunModel(w, 20, true, 2);
+        QCOMPARE(Page(w).VariableList()->itemText(0), QStringLiteral("NuChLog"));
+        w.Commands().Run(cmd::ViewMonteCarloResults);
+        QCOMPARE(Page(w).VariableList()->itemText(0), QStringLiteral("NuChLog:m"));
+
+        // No tables after a Monte Carlo run of no iterations.
+        RunModel(w, 20, true, 0);
+        QCOMPARE(ChooseNextVariable(w), 0);
+        QVERIFY(TopLogLine(w).contains(QStringLiteral("for 0 iterations")));
+    }
+
+    void duringARunOnlyPaintsAndTheStatusGoOn() {
+        ScratchBasin dir;
+        MainWindow w(dir.SettingsFile());
+        w.StartUp();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QStringList status;
+        int closes = 0;
+        int refused = 0;
+        bool tablesDuringRun = false;
+        QTimer probe;
+        probe.setInterval(50);
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            if (!w.Running()) return;
+            status << w.statusBar()->currentMessage();
+            tablesDuringRun = tablesDuringRun || Page(w).GraphWindow()->SeriesCount() > 0;
+            ++closes;
+            if (!w.close()) ++refused;
+        });
+        RunModel(w, 20);  // a graph to drop at the next run
+        QCOMPARE(ChooseNextVariable(w), 1);
+        probe.start();
+        RunModel(w, 400, true, 12);
+        probe.stop();
+        QVERIFY2(closes > 0, "the run let timers and paints through");
+        QCOMPARE(refused, closes);
+        QVERIFY(w.isVisible());
+        QVERIFY(!tablesDuringRun);
+        QVERIFY2(status.first().startsWith(QStringLiteral("Running: iteration ")), qPrintable(status.first()));
+        QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("Ready"));
+        QCOMPARE(ChooseNextVariable(w), 1);
+        QVERIFY(w.close());
+    }
+
+    void repaintsUnderAMessageBoxDuringSetUpReadNoFreedTable() {
+        ScratchBasin dir;
+        MainWindow w(dir.SettingsFile());
+        w.StartUp();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        RunModel(w, 30, true, 2);
+        QCOMPARE(ChooseNextVariable(w), 1);
+        // The next run rebuilds the tables, then cannot open its flow file:
+        // the message box's own event loop repaints the window meanwhile.
+        w.Document().Model().m_FlowType = 1;
+        w.Document().Model().m_FlowFileName = "missing.flo";
+        MessageBoxWatcher boxes;
+        int seriesUnderBox = -1;
+        boxes.onShow = [&](QMessageBox&) {
+            seriesUnderBox = Page(w).GraphWindow()->SeriesCount();
+            (void)w.grab();  // paints every pane now
+        };
+        RunModel(w, 30, true, 2);
+        QVERIFY(!boxes.shown.empty());
+        QVERIFY((boxes.shown[0].caption + boxes.shown[0].text).contains(QStringLiteral("missing.flo")));
+        QCOMPARE(seriesUnderBox, 0);
+        (void)w.grab();
+        Screenshot(w, "main-window-after-flow-error.png");
+    }
+
+    void saveAsRefusesInputsAndASavedScenarioGivesTheRunnersFiles() {
+        ScratchBasin dir;
+        MainWindow w(dir.SettingsFile());
+        w.StartUp();
+        for (const char* input : {"quillbrook.bsn", "./psme.ini", "Main-1.tkf"}) {
+            const QString name = QString::fromLatin1(input);
+            const QByteArray before = dir.Bytes(name);
+            MessageBoxWatcher boxes;
+            QVERIFY(!w.SaveAs(dir.Path(name)));
+            QCOMPARE(boxes.shown.size(), std::size_t(1));
+            QVERIFY2(boxes.shown[0].text.endsWith(QStringLiteral(" is an input of the open basin; choose another name")),
+                     qPrintable(boxes.shown[0].text));
+            QCOMPARE(dir.Bytes(name), before);
+        }
+
+        // Before any run the scenario holds a single run (of 250 iterations
+        // when Monte Carlo is chosen).
+        QVERIFY(w.SaveAs(dir.Path(QStringLiteral("before.toml"))));
+        const QByteArray before = dir.Bytes(QStringLiteral("before.toml"));
+        QVERIFY(before.contains("monte_carlo = false"));
+        QVERIFY(before.contains("iterations = 250"));
+
+        // The first run after start-up, with a changed setting, then the
+        // settings saved: the runner given that scenario writes the same files.
+        w.Document().Model().m_PrintInterval = 5;
+        RunModel(w, 50, true, 3);
+        QVERIFY(w.SaveAs(dir.Path(QStringLiteral("setup.toml"))));
+        QCOMPARE(w.Document().ScenarioPath(), dir.Path(QStringLiteral("setup.toml")));
+        const QByteArray saved = dir.Bytes(QStringLiteral("setup.toml"));
+        QVERIFY(saved.contains("monte_carlo = true"));
+        QVERIFY(saved.contains("print_interval = 5"));
+        const QMap<QString, QByteArray> program = ResultFiles(QDir::currentPath());
+        QVERIFY(program.size() > 5);
+
+        ScratchBasin runnerDir;
+        QVERIFY(QFile::copy(dir.Path(QStringLiteral("setup.toml")), runnerDir.Path(QStringLiteral("setup.toml"))));
+        QProcess runner;
+        runner.setWorkingDirectory(QDir::currentPath());
+        runner.start(QStringLiteral(QUILLBROOK_RUNNER), {QStringLiteral("--scenario"), QStringLiteral("setup.toml"),
+                                                          QStringLiteral("--quiet")});
+        QVERIFY(runner.waitForFinished(120000));
+        QCOMPARE(runner.exitCode(), 0);
+        const QMap<QString, QByteArray> cli = ResultFiles(QDir::currentPath());
+        QCOMPARE(cli.keys(), program.keys());
+        for (const QString& file : program.keys()) QVERIFY2(cli.value(file) == program.value(file), qPrintable(file));
+
+        // Save (Ctrl+S) writes to the scenario last saved, whole.
+        w.Document().Model().m_PrintInterval = 7;
+        w.Commands().Run(cmd::FileSave);
+        QVERIFY(dir.Bytes(QStringLiteral("setup.toml")).contains("print_interval = 7"));
+    }
+
+    void openReplacesTheBasinAndTheRecentListFollows() {
+        ScratchBasin dir;
+        MainWindow w(dir.SettingsFile());
+        QSignalSpy opened(&w.Document(), &CDocument::basinOpened);
+        w.StartUp();
+        QCOMPARE(opened.count(), 1);
+        const std::size_t reaches = w.Document().Model().m_Reaches.size();
+        {
+            MessageBoxWatcher boxes;
+            QVERIFY(!w.OpenFile(dir.Path(QStringLiteral("missing.bsn"))));
+            QCOMPARE(boxes.shown.size(), std::size_t(1));
+        }
+        QCOMPARE(opened.count(), 2);
+        QCOMPARE(w.Document().Model().m_Reaches.size(), reaches);  // untouched
+        QCOMPARE(w.Document().BasinPath(), QStringLiteral("quillbrook.bsn"));
+        {
+            MessageBoxWatcher boxes;
+            QVERIFY(!w.SaveAs(dir.Path(QStringLiteral("quillbrook.bsn"))));  // still the open basin's file
+        }
+        QCOMPARE(w.RecentFileList(), QStringList{dir.Path(QStringLiteral("quillbrook.bsn"))});
+
+        // Opening the same basin again replaces it rather than appending.
+        QVERIFY(w.OpenFile(dir.Path(QStringLiteral("quillbrook.bsn"))));
+        QCOMPARE(w.Document().Model().m_Reaches.size(), reaches);
+
+        // A scenario is applied to the open basin.
+        QVERIFY(w.OpenFile(dir.Path(QStringLiteral("managed.toml"))));
+        QCOMPARE(w.Document().Model().m_Years, 200);
+        QCOMPARE(w.Document().Model().m_UseForestModel, 1);
+        QCOMPARE(w.RecentFileList().first(), dir.Path(QStringLiteral("managed.toml")));
+
+        // A scenario whose generated flow file lies outside results/ is
+        // refused whole: its other settings are not applied either.
+        QFile bad(dir.Path(QStringLiteral("bad.toml")));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("format = 1\n[run]\nyears = 33\n[environment]\nflow_type = 0\nflow_file = \"../elsewhere.flo\"\n");
+        bad.close();
+        {
+            MessageBoxWatcher boxes;
+            QVERIFY(!w.OpenFile(bad.fileName()));
+            QVERIFY(!boxes.shown.empty());
+        }
+        QCOMPARE(w.Document().Model().m_Years, 200);
+        QCOMPARE(w.Document().Model().m_FlowType, 2);
+        QCOMPARE(w.Document().ScenarioPath(), dir.Path(QStringLiteral("managed.toml")));
+
+        // An entry of the recent-file list that fails to open leaves it.
+        QVERIFY(QFile::remove(dir.Path(QStringLiteral("managed.toml"))));
+        {
+            MessageBoxWatcher boxes;
+            w.Commands().Run(cmd::FileMru1);
+        }
+        QVERIFY(!w.RecentFileList().contains(dir.Path(QStringLiteral("managed.toml"))));
+        QVERIFY(w.RecentFileList().contains(dir.Path(QStringLiteral("quillbrook.bsn"))));
+        // The list is kept in the settings file given, for the next start.
+        MainWindow again(dir.SettingsFile());
+        QCOMPARE(again.RecentFileList(), w.RecentFileList());
+    }
+
+    void theLogShowsNewestFirst() {
+        ScratchBasin dir(false);
+        MessageBoxWatcher boxes;
+        CLogView log;
+        log.resize(400, 200);
+        log.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&log));
+        for (const char* line : {"first", "second", "third"}) log.AddLine(line);
+        // Rendered: the newest line one line below the top, as "2: third".
+        const QImage image = log.viewport()->grab().toImage();
+        auto inkRows = [&](int top) {
+            int ink = 0;
+            for (int y = top; y < top + log.LineHeight(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (qGray(image.pixel(x, y)) < 128) ++ink;
+            return ink;
+        };
+        QCOMPARE(inkRows(0), 0);
+        QVERIFY(inkRows(log.LineHeight()) > 0);
+        QVERIFY(inkRows(3 * log.LineHeight()) > 0);
+        QCOMPARE(inkRows(4 * log.LineHeight()), 0);
+        QCOMPARE(log.Lines(), (QStringList{QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third")}));
+        // Nothing is drawn while refresh is off.
+        log.SetRefresh(false);
+        log.AddLine("fourth");
+        log.viewport()->repaint();
+        const QImage off = log.viewport()->grab().toImage();
+        int ink = 0;
+        for (int y = 0; y < off.height(); ++y)
+            for (int x = 0; x < off.width(); ++x)
+                if (qGray(off.pixel(x, y)) < 128) ++ink;
+        QCOMPARE(ink, 0);
     }
 
     void numbersUseTheCLocaleAfterStartUp() {

@@ -1,0 +1,17 @@
+#pragma once
+// Saving the settings in force as a scenario file from the desktop program
+// never goes onto a file the open basin was read from.
+
+#include <optional>
+#include <string>
+
+namespace qb {
+
+class CFenlowDoc;
+
+// The input file of the open basin (as the document recorded it) that `path`
+// names, through any spelling, link or hard link; nothing when it names none.
+// `basinPath` is the basin description file opened, which counts too.
+std::optional<std::string> InputFileAt(const CFenlowDoc& doc, const std::string& basinPath, const std::string& path);
+
+}  // namespace qb
