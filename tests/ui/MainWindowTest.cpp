@@ -65,13 +65,15 @@ void Screenshot(QWidget& w, const char* name) {
     QVERIFY(w.grab().save(folder + QStringLiteral("/") + QString::fromLatin1(name)));
 }
 
-// Every file under results/ but the run record, by path relative to `root`.
+// Every file under results/ but the run record and the run log (which only
+// the runner writes), by path relative to `root`.
 QMap<QString, QByteArray> ResultFiles(const QString& root) {
     QMap<QString, QByteArray> files;
     QDirIterator it(root + QStringLiteral("/results"), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (path.endsWith(QStringLiteral("run.toml"))) continue;
+        if (path.endsWith(QStringLiteral("/results/run.toml")) || path.endsWith(QStringLiteral("/results/run.log")))
+            continue;
         QFile file(path);
         if (file.open(QIODevice::ReadOnly)) files.insert(QDir(root).relativeFilePath(path), file.readAll());
     }
