@@ -251,9 +251,11 @@ elif case == "two_runs":
         assert f"another run is using results/ (process {os.getpid()})" in done.stderr, done.stderr
         assert sorted(os.listdir(os.path.join(basin, "results"))) == [".lock"], "the refused run wrote"
     # Two runs started together: one runs, the other names it.
-    procs = [subprocess.Popen([program, "--years", str(years), "--quiet", "--tidy"], cwd=basin,
-                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-             for years in (3000, 3001)]
+    # Forest runs, a few seconds each: the second is still reading its inputs
+    # when the first takes the lock.
+    procs = [subprocess.Popen([program, "--scenario", "unmanaged.toml", "--years", str(years), "--quiet", "--tidy"],
+                              cwd=basin, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+             for years in (60, 61)]
     outcomes = [(p.wait(), p.stderr.read()) for p in procs]
     codes = sorted(code for code, _ in outcomes)
     assert codes == [0, 1], outcomes
@@ -262,7 +264,7 @@ elif case == "two_runs":
     assert f"another run is using results/ (process {winner.pid})" in refused, refused
     rec = record()
     check_listed_files_whole(rec)
-    years = rec["command_line"][2]
+    years = rec["command_line"][rec["command_line"].index("--years") + 1]
     assert open(os.path.join(basin, "results/stream/NF-1.out")).read().rstrip().split("\n")[-1].split()[0] == years
     print("two runs: one ran, the other exited 1 naming it")
 
