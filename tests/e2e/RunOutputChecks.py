@@ -188,6 +188,25 @@ elif case == "interrupt_during_years":
     check_no_part_files()
     print("SIGINT in the years: exit 130, nothing written")
 
+elif case == "interrupt_while_reading":
+    # The basin file is a FIFO nobody writes to: the run waits in its open,
+    # reading its inputs, when the signal comes.
+    os.remove(os.path.join(basin, "quillbrook.bsn"))
+    os.mkfifo(os.path.join(basin, "quillbrook.bsn"))
+    process = subprocess.Popen([program, "--years", "5", "--quiet"], cwd=basin, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.PIPE, text=True)
+    deadline = time.monotonic() + 60
+    # The kernel's name of the wait in a FIFO's open differs by version.
+    while open(f"/proc/{process.pid}/wchan").read() not in ("wait_for_partner", "fifo_open"):
+        assert process.poll() is None and time.monotonic() < deadline, "the run never waited in the basin's open"
+        time.sleep(0.01)
+    process.send_signal(signal.SIGINT)
+    _, err = process.communicate(timeout=60)
+    assert process.returncode == 130, (process.returncode, err)
+    assert "interrupted while reading the inputs; nothing was written" in err, err
+    assert not os.path.exists(os.path.join(basin, "results")), "results/ was created"
+    print("SIGINT while reading: exit 130 at once, nothing under results/")
+
 elif case == "interrupt_during_writes":
     run("--years", "10", "--quiet")
     env = dict(os.environ, QUILLBROOK_TEST_PAUSE_WRITES_MS="100")
