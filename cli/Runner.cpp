@@ -4,6 +4,7 @@
 #include "cli/ConsoleSinks.h"
 #include "cli/Interrupts.h"
 #include "cli/ProgressBar.h"
+#include "cli/ReportStep.h"
 #include "cli/RunSummary.h"
 #include "core/FenlowDoc.h"
 #include "core/ModelContext.h"
@@ -202,6 +203,13 @@ int RunQuillbrook(const RunnerOptions& options) {
         if (options.tidy && ran) written = WriteTidyReachTable(doc, "results/tidy/reaches.csv") && written;
         if (options.tidy && ran && doc.m_UseForestModel == 1)
             written = WriteTidyForestTable(doc, monteCarlo, "results/tidy/forest.csv") && written;
+        // The report comes after every other result file and before the record.
+        if (ran && !options.noReport) {
+            RunRecord shown = record;
+            shown.inputFiles = RecordedInputs(doc);
+            const ReportRequest request{options.basin, options.scenario.value_or(""), monteCarlo, run.iterations};
+            written = WriteReportStep(doc, request, shown) && written;
+        }
     }
     doc.SetInterruptFlag(nullptr);
     if (doc.m_RunInterrupted) {

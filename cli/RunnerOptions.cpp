@@ -124,6 +124,7 @@ std::optional<int> ParseRunnerOptions(int argc, char** argv, RunnerOptions& opti
     app.add_flag("--keep-going", options.keepGoing,
                  "Run even when reading the inputs raised errors (a missing species, tree kill, log, initial "
                  "forest or flow file; an invalid entry), with what was read");
+    app.add_flag("--no-report", options.noReport, "Write no results/report.html (the run report with graphs)");
     app.add_flag("--tidy", options.tidy,
                  "Also write the results as tidy CSV tables for analysis: results/tidy/stream.csv and, "
                  "with the forest model, results/tidy/forest.csv");

@@ -7,7 +7,8 @@ PACKAGES="cmake ninja-build g++ pkg-config git locales clang libclang-rt-14-dev
 qt6-base-dev qt6-base-dev-tools libgl-dev
 libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libfmt-dev
 libtomlplusplus-dev libssl-dev
-python3"
+python3
+qt6-svg-dev fonts-dejavu-core chromium imagemagick"
 
 missing=""
 for p in $PACKAGES; do

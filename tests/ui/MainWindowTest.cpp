@@ -65,14 +65,16 @@ void Screenshot(QWidget& w, const char* name) {
     QVERIFY(w.grab().save(folder + QStringLiteral("/") + QString::fromLatin1(name)));
 }
 
-// Every file under results/ but the run record and the run log (which only
-// the runner writes), by path relative to `root`.
+// Every file under results/ but the run record, the runner's run log (both
+// hold times) and the run report (which names the program and the start
+// time), by path relative to `root`.
 QMap<QString, QByteArray> ResultFiles(const QString& root) {
     QMap<QString, QByteArray> files;
     QDirIterator it(root + QStringLiteral("/results"), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (path.endsWith(QStringLiteral("/results/run.toml")) || path.endsWith(QStringLiteral("/results/run.log")))
+        if (path.endsWith(QStringLiteral("run.toml")) || path.endsWith(QStringLiteral("run.log")) ||
+            path.endsWith(QStringLiteral("report.html")))
             continue;
         QFile file(path);
         if (file.open(QIODevice::ReadOnly)) files.insert(QDir(root).relativeFilePath(path), file.readAll());
@@ -339,6 +341,16 @@ private slots:
         QVERIFY(saved.contains("print_interval = 5"));
         const QMap<QString, QByteArray> program = ResultFiles(QDir::currentPath());
         QVERIFY(program.size() > 5);
+        // The program's run report shows the same basin and results as the
+        // runner's; only what ran (program, start, scenario) differs.
+        const auto reportBody = [] {
+            QFile file(QStringLiteral("results/report.html"));
+            if (!file.open(QIODevice::ReadOnly)) return QByteArray();
+            const QByteArray page = file.readAll();
+            return page.mid(page.indexOf("<section id=\"basin\">"));
+        };
+        const QByteArray programReport = reportBody();
+        QVERIFY(programReport.contains("<section class=\"reach\""));
 
         ScratchBasin runnerDir;
         QVERIFY(QFile::copy(dir.Path(QStringLiteral("setup.toml")), runnerDir.Path(QStringLiteral("setup.toml"))));
@@ -351,6 +363,7 @@ private slots:
         const QMap<QString, QByteArray> cli = ResultFiles(QDir::currentPath());
         QCOMPARE(cli.keys(), program.keys());
         for (const QString& file : program.keys()) QVERIFY2(cli.value(file) == program.value(file), qPrintable(file));
+        QVERIFY(reportBody() == programReport);
 
         // Save (Ctrl+S) writes to the scenario last saved, whole.
         w.Document().Model().m_PrintInterval = 7;

@@ -137,6 +137,8 @@ private slots:
         QTest::newRow("rising line") << 0.5f << 0.0f << 0.0f << 50.0f << 10.0f;
         QTest::newRow("all zero") << 0.0f << 0.0f << -1.0f << 1.0f << 0.4f;
         QTest::newRow("constant 7") << 0.0f << 7.0f << 6.0f << 8.0f << 0.4f;
+        // A range 0.003 wide keeps its width, with a step of 1: one tick.
+        QTest::newRow("narrow range") << 0.00003f << 0.0f << 0.0f << 0.003f << 1.0f;
     }
     void axesScaleToTheData() {
         QFETCH(float, slope);

@@ -11,6 +11,7 @@
 #include "io/ScenarioFlowFile.h"
 #include "io/InputFileAt.h"
 #include "io/ScenarioWriter.h"
+#include "report/RunReport.h"
 #include "stream/FlowRegime.h"
 
 #include "BuildId.h"
@@ -159,6 +160,14 @@ CDocument::RunOutcome CDocument::Run(const RunSetup& setup, RunProgress* progres
         written = outcome.monteCarlo ? m_Doc->RunMonteCarlo(setup.iterations, m_Doc->m_Years)
                                      : m_Doc->RunSingle(m_Doc->m_Years);
         m_Doc->SetProgress(nullptr);
+        // The same run report as the runner's, after the other result files.
+        if (!m_Doc->m_RunStopped && (!outcome.monteCarlo || setup.iterations > 0)) {
+            RunRecord shown = record;
+            shown.inputFiles = RecordedInputs(*m_Doc);
+            const report::ReportSettings report{m_BasinPath.toStdString(), m_ScenarioPath.toStdString(),
+                                                outcome.monteCarlo, setup.iterations};
+            written = report::WriteRunReport(*m_Doc, report, shown, "results/report.html") && written;
+        }
     }
     ++m_RunsSinceStartUp;
     if (m_Doc->m_RunStopped) {

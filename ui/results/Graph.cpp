@@ -92,17 +92,28 @@ void Graph::SetLabel(int index, const QString& text) {
     m_Labels[index].text = text;
 }
 
+void Graph::SetLabelRect(int index, int left, int top, int right, int bottom) {
+    if (index < 0 || index > 2) return;
+    GraphLabel& label = m_Labels[index];
+    label.left = left, label.top = top, label.right = right, label.bottom = bottom;
+}
+
+void Graph::SetLabelEscapement(int index, int escapement) {
+    if (index >= 0 && index <= 2) m_Labels[index].escapement = escapement;
+}
+
 void Graph::SetMarkers(int index, bool on) {
     if (index < 0 || index >= SeriesCount()) return;
     unsigned& style = m_Series[static_cast<std::size_t>(index)]->style;
     style = on ? style | kSeriesMarkers : style & ~kSeriesMarkers;
 }
 
-void Graph::SetBand(int index, std::uint32_t sdColumn) {
+void Graph::SetBand(int index, std::uint32_t lowColumn, std::uint32_t highColumn) {
     if (index < 0 || index >= SeriesCount()) return;
     GraphSeries& series = *m_Series[static_cast<std::size_t>(index)];
     series.band = true;
-    series.sdColumn = sdColumn;
+    series.bandLowColumn = lowColumn;
+    series.bandHighColumn = highColumn;
 }
 
 const GraphSeries& Graph::Series(int index) const { return *m_Series.at(static_cast<std::size_t>(index)); }
@@ -234,10 +245,10 @@ void Graph::AutoScale(std::uint32_t points) {
         if (series->band) {
             const TMatrix& table = *series->matrix;
             for (std::uint32_t row = 0; row < table.RowCount(); ++row) {
-                const float mean = table.Get(row, series->column);
-                const float sd = table.Get(row, series->sdColumn);
-                if (mean - sd < m_YMin) m_YMin = mean - sd;
-                if (mean + sd > m_YMax) m_YMax = mean + sd;
+                const float low = table.Get(row, series->bandLowColumn);
+                const float high = table.Get(row, series->bandHighColumn);
+                if (low < m_YMin) m_YMin = low;
+                if (high > m_YMax) m_YMax = high;
             }
         }
     }

@@ -44,8 +44,9 @@ struct GraphSeries {
     unsigned style = 0;                // bit 0 line, bit 1 markers, bits 2-5 pen style, bits 6-9 marker kind
     int penWidth = 1;
     int markerInterval = 1;
-    bool band = false;                 // draws a band of mean +/- the SD column under the line
-    std::uint32_t sdColumn = 0;        // the SD column of the band
+    bool band = false;                 // draws a band between two further columns under the line
+    std::uint32_t bandLowColumn = 0;   // the band's lower edge
+    std::uint32_t bandHighColumn = 0;  // the band's upper edge
 };
 
 inline constexpr unsigned kSeriesLine = 1u;     // style bit: draw the line
@@ -92,12 +93,19 @@ public:
     void SetLabel(int index, const QString& text);
     // Point markers of a line on or off (the results pane never uses them).
     void SetMarkers(int index, bool on);
-    // A band of +/- one SD (from another column of the line's table) under
-    // a line, in a light tint of its colour; the axes take it in.
-    void SetBand(int index, std::uint32_t sdColumn);
+    // A band under a line between two further columns of its table (mean
+    // - SD and mean + SD, say), in a light tint of its colour; the axes take
+    // it in.
+    void SetBand(int index, std::uint32_t lowColumn, std::uint32_t highColumn);
     // Scales the axes to the data even for a single point (the results pane
     // keeps its 0-100 range then).
     void SetScaleSinglePoint(bool on) { m_ScaleSinglePoint = on; }
+    // Legend texts start with the table's title (on by default).
+    void SetLegendPrefix(bool on) { m_LegendPrefix = on; }
+    // Moves a label's rectangle (logical units).
+    void SetLabelRect(int index, int left, int top, int right, int bottom);
+    // Turns a label (tenths of a degree, counter-clockwise).
+    void SetLabelEscapement(int index, int escapement);
 
     // Paints the whole graph over a device of the given size: white, a
     // one-pixel black border, and (with at least one line) labels, legend,

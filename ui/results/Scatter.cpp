@@ -96,16 +96,15 @@ void Scatter::DrawBand(QPainter& painter, const GraphMapping& map, const GraphSe
     const TMatrix& table = *series.matrix;
     const std::uint32_t rows = table.RowCount();
     if (rows < 2) return;
-    const auto corner = [&](std::uint32_t row, float sign) {
-        const float mean = table.Get(row, series.column);
-        QPoint p = Transform(m_XMatrix->Get(row, m_XColumn), mean + sign * table.Get(row, series.sdColumn));
+    const auto corner = [&](std::uint32_t row, std::uint32_t column) {
+        QPoint p = Transform(m_XMatrix->Get(row, m_XColumn), table.Get(row, column));
         p.setX(std::clamp(p.x(), clip.left(), clip.right()));
         p.setY(std::clamp(p.y(), clip.top(), clip.bottom()));
         return map.Device(p.x(), p.y());
     };
     QPolygon band;
-    for (std::uint32_t i = 0; i < rows; ++i) band << corner(i, 1.0f);
-    for (std::uint32_t i = rows; i-- > 0;) band << corner(i, -1.0f);
+    for (std::uint32_t i = 0; i < rows; ++i) band << corner(i, series.bandHighColumn);
+    for (std::uint32_t i = rows; i-- > 0;) band << corner(i, series.bandLowColumn);
     QColor tint = series.colour;
     tint = QColor((tint.red() + 3 * 255) / 4, (tint.green() + 3 * 255) / 4, (tint.blue() + 3 * 255) / 4);
     painter.save();

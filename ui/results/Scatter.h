@@ -17,7 +17,7 @@ public:
 
 protected:
     void DrawData(QPainter& painter, const GraphMapping& map) override;
-    // The +/- one SD band of a line: a filled polygon in a light tint.
+    // The band of a line: a filled polygon in a light tint.
     virtual void DrawBand(QPainter& painter, const GraphMapping& map, const GraphSeries& series, const QRect& clip);
     virtual void DrawSeries(QPainter& painter, const GraphMapping& map, const GraphSeries& series, const QRect& clip);
 };

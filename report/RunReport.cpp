@@ -1,0 +1,56 @@
+#include "report/RunReport.h"
+
+#include "core/FenlowDoc.h"
+#include "core/Messages.h"
+#include "io/RunOutput.h"
+#include "report/BasinDrawing.h"
+#include "report/HtmlText.h"
+#include "report/OffscreenQt.h"
+#include "report/ReportSections.h"
+
+#include <fmt/format.h>
+
+
+namespace qb::report {
+
+namespace {
+
+constexpr const char* kStyle =
+    "body{font-family:'DejaVu Sans',sans-serif;margin:1.5em auto;max-width:72em;color:#222;padding:0 1em}"
+    "h1{font-size:1.6em}h2{border-bottom:1px solid #ccc;padding-bottom:.2em;margin-top:1.6em}"
+    "table{border-collapse:collapse;margin:.5em 0}td,th{border:1px solid #ccc;padding:.2em .6em;text-align:left}"
+    "td.n{text-align:right;font-variant-numeric:tabular-nums}th{background:#f2f2f2}"
+    ".graphs{display:flex;flex-wrap:wrap;gap:1em}.graphs svg{max-width:100%;height:auto}"
+    ".note{color:#555;font-style:italic}";
+
+}  // namespace
+
+std::string RunReportHtml(const CFenlowDoc& doc, const ReportSettings& settings, const RunRecord& record) {
+    std::string page =
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+        "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'\">\n"
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
+    page += fmt::format("<title>Quillbrook run report: {}</title>\n<style>{}</style>\n</head>\n<body>\n",
+                        Html(settings.basinFile), kStyle);
+    page += fmt::format("<h1>Quillbrook run report: {}</h1>\n", Html(settings.basinFile));
+    page += WhatRanSection(doc, settings, record);
+    page += BasinSection(doc);
+    page += ReachSections(doc, settings.monteCarlo);
+    page += WoodBudgetSection(doc, settings.monteCarlo);
+    page += ForestSections(doc, settings.monteCarlo);
+    page += SummarySection(doc, settings.monteCarlo);
+    page += "</body>\n</html>\n";
+    return page;
+}
+
+bool WriteRunReport(const CFenlowDoc& doc, const ReportSettings& settings, const RunRecord& record,
+                    const std::string& path) {
+    const OffscreenQt qt;
+    // A whole-file write: a temporary file beside the target, renamed onto it
+    // once complete (staged until the run's commit while a run output is on).
+    if (WriteWholeFile(path, RunReportHtml(doc, settings, record))) return true;
+    ShowWarning("Run report: Couldn't open file " + path);
+    return false;
+}
+
+}  // namespace qb::report

@@ -1,0 +1,16 @@
+# The run report: written by every run with results, quietly; left out on
+# request or when nothing ran; a report that cannot be written fails the run
+# and leaves what stood there.
+quillbrook_e2e(NAME report_written_quietly EXIT 0 ARGS --years 20 --quiet
+    FIXTURE ${QUILLBROOK_EXAMPLES_DIR}/cedar-fork NO_STDERR
+    EXISTS results/report.html)
+quillbrook_e2e(NAME report_turned_off EXIT 0 ARGS --years 20 --quiet --no-report
+    FIXTURE ${QUILLBROOK_EXAMPLES_DIR}/cedar-fork
+    EXISTS results/run.toml ABSENT results/report.html)
+quillbrook_e2e(NAME report_not_written_without_results EXIT 0 ARGS --years 20 --iterations 0 --quiet
+    FIXTURE ${QUILLBROOK_EXAMPLES_DIR}/cedar-fork
+    ABSENT results/report.html)
+quillbrook_e2e(NAME report_that_cannot_be_written_fails_the_run EXIT 1 ARGS --years 20 --quiet
+    FIXTURE ${QUILLBROOK_EXAMPLES_DIR}/cedar-fork ${QUILLBROOK_E2E_DATA}/report-blocked
+    STDERR "Cannot put results/report.html in place"
+    EXISTS results/report.html/README results/run.toml)
