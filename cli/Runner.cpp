@@ -24,6 +24,7 @@
 
 #include "BuildId.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -88,13 +89,14 @@ void SayWhyBasinFailed(const std::string& basin) {
     std::fprintf(stderr, "quillbrook-run: cannot open basin file %s: %s\n", basin.c_str(), std::strerror(errno));
 }
 
-void SayInputsFailed(std::size_t errors) {
+// The last line of a run that its inputs stopped. `goOn`: --keep-going
+// would run (not when the basin could not be opened or the scenario was
+// refused: nothing would be there to run as asked).
+void SayInputsFailed(std::size_t errors, bool goOn) {
     std::error_code error;
     const std::string here = std::filesystem::current_path(error).string();
-    std::fprintf(stderr,
-                 "quillbrook-run: %zu input error%s in %s: nothing was run and nothing written; "
-                 "--keep-going runs with what was read\n",
-                 errors, errors == 1 ? "" : "s", here.c_str());
+    std::fprintf(stderr, "quillbrook-run: %zu input error%s in %s: nothing was run and nothing written%s\n", errors,
+                 errors == 1 ? "" : "s", here.c_str(), goOn ? "; --keep-going runs with what was read" : "");
 }
 
 }  // namespace
@@ -141,10 +143,13 @@ int RunQuillbrook(const RunnerOptions& options) {
         PrintInventory(stdout, doc, messages.messages, runLog.lines.size());
         return opened && flowFileOk && messages.InputErrorCount() == 0 ? kExitSuccess : kExitFailure;
     }
-    if (!opened || !scenarioOk || !flowFileOk) return kExitFailure;
+    if (!opened || !scenarioOk || !flowFileOk) {
+        SayInputsFailed(std::max<std::size_t>(messages.InputErrorCount(), 1), false);
+        return kExitFailure;
+    }
     if (!options.writeScenario && messages.InputErrorCount() > 0) {
         if (!options.keepGoing) {
-            SayInputsFailed(messages.InputErrorCount());
+            SayInputsFailed(messages.InputErrorCount(), true);
             return kExitFailure;
         }
         messages.HoldRepeats();

@@ -147,7 +147,7 @@ TEST_F(BasinFileTest, GrammarAndMessages) {
         {"a section whose reserved value is infinite", "[section]\ncount=1\n1=1,inf,0,0,0,0,0,0\n", true, 0,
          {"File Error: Invalid section description read section 1: reserved value 1 inf is outside -3e+38..3e+38"}},
         {"a comment longer than a line piece: its tail is read as a data line",
-         ";" + std::string(300, 'x') + "\n", false, 0,
+         std::string(";").append(300, 'x').append("\n"), false, 0,
          {"File Error: OnOpenDoc::Unexpected leading character reading file: " + path}},
     };
     for (const BasinCase& c : cases) {
