@@ -7,6 +7,7 @@
 #include "ui/AboutBox.h"
 #include "ui/LogView.h"
 #include "ui/RunStatus.h"
+#include "ui/dialogs/InstallDialogs.h"
 #include "ui/dialogs/SimulationSetupDlg.h"
 #include "ui/results/ResultsView.h"
 #include "ui/framework/CommandIds.h"
@@ -70,6 +71,7 @@ MainWindow::MainWindow(const QString& settingsFile, QWidget* parent)
     m_Document->Model().SetResultTablesListener(m_Dropper.get());
     BuildMenus();
     RouteCommands();
+    InstallTreeAndDialogs(*this);
     resize(1024, 720);
 }
 

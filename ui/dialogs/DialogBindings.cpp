@@ -286,7 +286,10 @@ void DialogBindings::Load() {
         if (const auto* f = std::get_if<float*>(&row.b.value)) position = SpinPosition(**f, row.b.spin.scale);
         else if (const auto* i = std::get_if<int*>(&row.b.value)) position = **i * row.b.spin.scale;
         row.spin->SetPosition(position);
-        if (row.b.spin.format == nullptr) {
+        // A value beyond the up-down's range (a file may give one) stays
+        // shown as it is rather than as the clamped position, so that an
+        // untouched field writes back what the model holds.
+        if (row.b.spin.format == nullptr && row.spin->Position() == position) {
             if (auto* edit = qobject_cast<QLineEdit*>(row.control)) edit->setText(QString::number(row.spin->Position()));
         }
     }
@@ -301,7 +304,10 @@ bool DialogBindings::Read(const Row_& row, Parsed& out, QString& message) const 
             message = QStringLiteral("Please enter an integer.");
             return false;
         }
-        if (b.range.Checked() && (value < b.range.lo || value > b.range.hi)) {
+        // A value the model holds passes even outside the range (a file may
+        // give one), so that an untouched field never blocks the dialog.
+        const bool held = value == *std::get<int*>(b.value);
+        if (b.range.Checked() && !held && (value < b.range.lo || value > b.range.hi)) {
             message = QStringLiteral("Please enter an integer between %1 and %2.")
                           .arg(static_cast<long long>(b.range.lo))
                           .arg(static_cast<long long>(b.range.hi));
@@ -318,7 +324,8 @@ bool DialogBindings::Read(const Row_& row, Parsed& out, QString& message) const 
         }
         const float lo = static_cast<float>(b.range.lo);
         const float hi = static_cast<float>(b.range.hi);
-        if (b.range.Checked() && (value < lo || value > hi)) {
+        const bool held = value == *std::get<float*>(b.value);
+        if (b.range.Checked() && !held && (value < lo || value > hi)) {
             message = QStringLiteral("Please enter a number between %1 and %2.")
                           .arg(ShortestFloatText(lo), ShortestFloatText(hi));
             return false;
