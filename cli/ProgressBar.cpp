@@ -59,7 +59,8 @@ void ProgressBar::OnYear(int iteration, int iterations, int year, int years) {
     if (room >= widest + kNarrowestBar + 3) {
         const std::size_t width = std::min(kWidestBar, room - widest - 3);
         const auto filled = std::min(width, static_cast<std::size_t>(fraction * static_cast<double>(width)));
-        line = "[" + std::string(filled, '#') + std::string(width - filled, '.') + "] ";
+        line = "[";
+        line.append(filled, '#').append(width - filled, '.') += "] ";
     }
     line += text;
     if (line.size() > room) line.resize(room);

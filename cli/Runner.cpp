@@ -26,6 +26,7 @@
 
 #include "BuildId.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -91,13 +92,14 @@ void SayWhyBasinFailed(const std::string& basin) {
     std::fprintf(stderr, "quillbrook-run: cannot open basin file %s: %s\n", basin.c_str(), std::strerror(errno));
 }
 
-void SayInputsFailed(std::size_t errors) {
+// The last line of a run that its inputs stopped. `goOn`: --keep-going
+// would run (not when the basin could not be opened or the scenario was
+// refused: nothing would be there to run as asked).
+void SayInputsFailed(std::size_t errors, bool goOn) {
     std::error_code error;
     const std::string here = std::filesystem::current_path(error).string();
-    std::fprintf(stderr,
-                 "quillbrook-run: %zu input error%s in %s: nothing was run and nothing written; "
-                 "--keep-going runs with what was read\n",
-                 errors, errors == 1 ? "" : "s", here.c_str());
+    std::fprintf(stderr, "quillbrook-run: %zu input error%s in %s: nothing was run and nothing written%s\n", errors,
+                 errors == 1 ? "" : "s", here.c_str(), goOn ? "; --keep-going runs with what was read" : "");
 }
 
 }  // namespace
@@ -130,10 +132,16 @@ int RunQuillbrook(const RunnerOptions& options) {
 
     // Precedence: the basin file, then the scenario, then the options.
     const bool opened = OpenBasinFile(doc, options.basin);
+    // A basin without reaches has nothing to run: an input error.
+    if (opened && doc.m_Reaches.empty()) ShowError("no reaches in basin " + options.basin, "File Error");
     ScenarioOutcome scenario;
     if (opened && options.scenario) scenario = ReadScenarioFile(*options.scenario, doc, run);
     const bool scenarioOk = !options.scenario || scenario.applied;
     if (scenarioOk) ApplySettings(options, doc, run);
+    // The scenario's checks of the settings in force, --check included, so
+    // that passing --check means the run will start.
+    const bool flowFileOk = !opened || !options.scenario || !scenarioOk ||
+                            CheckGeneratedFlowFile(scenario, *options.scenario, doc, options.flowFile.has_value());
     // The inputs a run would read only once its years begin are read now, so
     // that every input problem is known before anything runs.
     if (opened && scenarioOk && !options.writeScenario) ReadInputsAhead(doc);
@@ -146,14 +154,15 @@ int RunQuillbrook(const RunnerOptions& options) {
     }
     if (options.check) {
         PrintInventory(stdout, doc, messages.messages, runLog.lines.size());
-        return opened && messages.InputErrorCount() == 0 ? kExitSuccess : kExitFailure;
+        return opened && flowFileOk && messages.InputErrorCount() == 0 ? kExitSuccess : kExitFailure;
     }
-    if (!opened || !scenarioOk) return kExitFailure;
-    if (options.scenario && !CheckGeneratedFlowFile(scenario, *options.scenario, doc, options.flowFile.has_value()))
+    if (!opened || !scenarioOk || !flowFileOk) {
+        SayInputsFailed(std::max<std::size_t>(messages.InputErrorCount(), 1), false);
         return kExitFailure;
+    }
     if (!options.writeScenario && messages.InputErrorCount() > 0) {
         if (!options.keepGoing) {
-            SayInputsFailed(messages.InputErrorCount());
+            SayInputsFailed(messages.InputErrorCount(), true);
             return kExitFailure;
         }
         messages.HoldRepeats();

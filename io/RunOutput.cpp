@@ -310,7 +310,8 @@ void RunOutput::RemoveLeftovers(const std::string& folder, const std::string& al
     if (alsoBeside.empty()) return;
     const fs::path beside(alsoBeside);
     const fs::path parent = beside.has_parent_path() ? beside.parent_path() : fs::path(".");
-    const std::string suffix = "-" + beside.filename().string();
+    std::string suffix = "-";
+    suffix += beside.filename().string();
     error.clear();
     for (fs::directory_iterator it(parent, error), end; !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();

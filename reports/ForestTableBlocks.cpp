@@ -87,7 +87,8 @@ std::string GroupHeads(int groups) {
     std::string t = fmt::sprintf("%5s", "-----");
     for (int g = 0; g < groups; ++g)
         for (const char* head : {"ALL TREES", "CONIFERS ", "DECIDUOUS"}) t += fmt::sprintf("%18s", head);
-    t += "\n" + fmt::sprintf("%9s", "Year");
+    t += "\n";
+    t += fmt::sprintf("%9s", "Year");
     for (int k = 0; k < 3 * groups; ++k) t += fmt::sprintf("%9s%9s", "Mean", "StdD");
     return t + "\n";
 }
@@ -95,7 +96,8 @@ std::string GroupHeads(int groups) {
 }  // namespace
 
 std::string SizeClassBlock(const DataObj& stats, SizeClassKind kind, const SpeciesLabels& species) {
-    std::string t = "\n" + SizeClassBanner(kind);
+    std::string t = "\n";
+    t += SizeClassBanner(kind);
     const SizeClassTable* table = SizeClassesOf(stats, kind);
     for (int r = 0; table != nullptr && r < table->Rows(); ++r) {
         t += fmt::format("\nYear: {}\n", stats.YearOfRow(r));

@@ -188,6 +188,25 @@ elif case == "interrupt_during_years":
     check_no_part_files()
     print("SIGINT in the years: exit 130, nothing written")
 
+elif case == "interrupt_while_reading":
+    # The scenario file is a FIFO nobody writes to (the input files proper
+    # must be regular files, but a scenario may be a pipe): the run waits in
+    # its open, reading its inputs, when the signal comes.
+    os.mkfifo(os.path.join(basin, "waiting.toml"))
+    process = subprocess.Popen([program, "--years", "5", "--quiet", "--scenario", "waiting.toml"], cwd=basin,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    deadline = time.monotonic() + 60
+    # The kernel's name of the wait in a FIFO's open differs by version.
+    while open(f"/proc/{process.pid}/wchan").read() not in ("wait_for_partner", "fifo_open"):
+        assert process.poll() is None and time.monotonic() < deadline, "the run never waited in the scenario's open"
+        time.sleep(0.01)
+    process.send_signal(signal.SIGINT)
+    _, err = process.communicate(timeout=60)
+    assert process.returncode == 130, (process.returncode, err)
+    assert "interrupted while reading the inputs; nothing was written" in err, err
+    assert not os.path.exists(os.path.join(basin, "results")), "results/ was created"
+    print("SIGINT while reading: exit 130 at once, nothing under results/")
+
 elif case == "interrupt_during_writes":
     run("--years", "10", "--quiet")
     env = dict(os.environ, QUILLBROOK_TEST_PAUSE_WRITES_MS="100")
@@ -251,9 +270,11 @@ elif case == "two_runs":
         assert f"another run is using results/ (process {os.getpid()})" in done.stderr, done.stderr
         assert sorted(os.listdir(os.path.join(basin, "results"))) == [".lock"], "the refused run wrote"
     # Two runs started together: one runs, the other names it.
-    procs = [subprocess.Popen([program, "--years", str(years), "--quiet", "--tidy"], cwd=basin,
-                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-             for years in (3000, 3001)]
+    # Forest runs, a few seconds each: the second is still reading its inputs
+    # when the first takes the lock.
+    procs = [subprocess.Popen([program, "--scenario", "unmanaged.toml", "--years", str(years), "--quiet", "--tidy"],
+                              cwd=basin, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+             for years in (60, 61)]
     outcomes = [(p.wait(), p.stderr.read()) for p in procs]
     codes = sorted(code for code, _ in outcomes)
     assert codes == [0, 1], outcomes
@@ -262,7 +283,7 @@ elif case == "two_runs":
     assert f"another run is using results/ (process {winner.pid})" in refused, refused
     rec = record()
     check_listed_files_whole(rec)
-    years = rec["command_line"][2]
+    years = rec["command_line"][rec["command_line"].index("--years") + 1]
     assert open(os.path.join(basin, "results/stream/NF-1.out")).read().rstrip().split("\n")[-1].split()[0] == years
     print("two runs: one ran, the other exited 1 naming it")
 

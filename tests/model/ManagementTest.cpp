@@ -187,7 +187,7 @@ TEST_F(ManagementTest, PlantingSpeciesIsTheLastOfTheFirstFourWithTheNumber) {
         SCOPED_TRACE(c.what);
         std::vector<std::unique_ptr<Species>> species;
         for (std::size_t i = 0; i < c.numbers.size(); ++i)
-            species.push_back(test::LabSpecies("S" + std::to_string(i), c.numbers[i], 5, 1));
+            species.push_back(test::LabSpecies(std::string("S").append(std::to_string(i)), c.numbers[i], 5, 1));
         UseLabSpecies(std::move(species));
         FlatGrowthIndex(10);
         forest->m_RmaPlantSpecies = c.wanted;

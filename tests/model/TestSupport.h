@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace qb::test {
 
 // A fresh model context (new random streams, zero counters, default
@@ -62,7 +64,9 @@ public:
         std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "scratch";
         for (char& c : name)
             if (c == '/') c = '_';
-        m_Path = std::filesystem::temp_directory_path() / ("quillbrook-test-" + name);
+        // The process id keeps two test runs on one machine (two checkouts)
+        // out of each other's folders.
+        m_Path = std::filesystem::temp_directory_path() / ("quillbrook-test-" + name + "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(m_Path);
         std::filesystem::create_directories(m_Path);
         std::filesystem::current_path(m_Path);

@@ -26,6 +26,8 @@
 #include <regex>
 #include <string>
 
+#include <unistd.h>
+
 namespace qb {
 namespace {
 
@@ -36,7 +38,9 @@ class ExampleBasin {
 public:
     ExampleBasin() : m_Previous(fs::current_path()) {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_Path = fs::temp_directory_path() / ("quillbrook-report-" + std::string(info->name()));
+        // The process id keeps test runs of two checkouts on one machine apart.
+        m_Path = fs::temp_directory_path() /
+                 ("quillbrook-report-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
         fs::remove_all(m_Path);
         fs::create_directories(m_Path);
         for (const auto& entry : fs::directory_iterator(fs::path(QUILLBROOK_EXAMPLES) / "cedar-fork"))

@@ -119,7 +119,7 @@ private slots:
         dlg.flow = 5;
         dlg.rate = 0.5f;
         dlg.count = 0;
-        dlg.name = "x";
+        dlg.name.assign(1, 'x');  // not = "x", on which GCC 12 warns falsely (-Wrestrict)
         dlg.flowType = 0;
         dlg.region = 0;
         dlg.breakage = 0;

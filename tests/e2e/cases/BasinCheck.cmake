@@ -21,10 +21,10 @@ quillbrook_e2e(NAME run_broken_basin_stops EXIT 1 ARGS --years 5
 quillbrook_e2e(NAME run_without_species_stops EXIT 1 ARGS ${QUILLBROOK_EXAMPLES_DIR}/cedar-fork/quillbrook.bsn --years 5
     STDERR "Warning: Unable to open species file psme.ini\n.*File Error: Error opening file: NF-1.tkf\n.*quillbrook-run: 15 input errors in /[^\n]*/e2e/run_without_species_stops: nothing was run"
     ABSENT results)
-quillbrook_e2e(NAME run_without_species_keeps_going EXIT 0 ARGS --years 2 --keep-going --quiet
-    FIXTURE ${QUILLBROOK_E2E_DATA}/broken-basin
+quillbrook_e2e(NAME run_without_species_keeps_going EXIT 0
+    ARGS ${QUILLBROOK_EXAMPLES_DIR}/cedar-fork/quillbrook.bsn --years 2 --keep-going --quiet
     STDERR "Warning: Unable to open species file psme.ini"
-    EXISTS results/run.toml)
+    EXISTS results/run.toml results/stream/NF-1.out)
 quillbrook_e2e(NAME basin_not_opened_says_why EXIT 1 ARGS --years 2 no-such.bsn
     STDERR "quillbrook-run: cannot open basin file no-such.bsn: No such file or directory"
     ABSENT results)
