@@ -192,6 +192,27 @@ TEST_F(BasinFileTest, SectionsAndReachesAreCapped) {
                               "File Error: Too many reaches in the basin file: more than 1 (the limit of reaches)"}));
 }
 
+// A section is looked up downstream before it is placed, so one that names
+// itself never finds itself: first in the file it is the outlet, later (its
+// id not yet in the tree) it is a second root and left out, and with its id
+// already in the tree (a repeated id) it flows into the earlier section.
+TEST_F(BasinFileTest, ASectionNamingItselfDownstreamIsPlacedByTheSectionsBeforeIt) {
+    ASSERT_TRUE(Open("[section]\ncount=3\n"
+                     "1=1,0,0,0,0,0,0,1\n"
+                     "2=2,0,0,0,0,0,0,2\n"
+                     "3=1,0,0,0,0,0,0,1\n"
+                     "[reaches]\ncount=1\n1=1,A,100,5,0,1,100,0,0,0\n"));
+    const SectionNode* root = doc->m_SectionTree.Root();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(doc->m_SectionTree.Count(), 2);
+    EXPECT_EQ(root->m_Section->m_Id, 1);
+    ASSERT_NE(root->m_FirstUpstream, nullptr);
+    EXPECT_EQ(root->m_FirstUpstream->m_Section->m_Id, 1);
+    EXPECT_EQ(root->m_SecondUpstream, nullptr);
+    EXPECT_EQ(doc->m_SectionTree.FindById(2), nullptr);
+    EXPECT_EQ(doc->m_SectionTree.FindById(1), root);
+}
+
 TEST_F(BasinFileTest, AMissingFileFailsToOpen) {
     EXPECT_FALSE(OpenBasinFile(*doc, "nowhere.bsn"));
     EXPECT_EQ(Messages(), std::vector<std::string>{"File Error: Error opening file: nowhere.bsn"});
