@@ -371,6 +371,43 @@ private slots:
         QVERIFY(dir.Bytes(QStringLiteral("setup.toml")).contains("print_interval = 7"));
     }
 
+    // A scenario that asks for per-iteration streams runs its iterations on
+    // worker threads from the Run menu (the stream mode and seed survive the
+    // Simulation Setup dialog), and gives the files the runner gives with
+    // the scenario saved from the program, at another number of threads.
+    void perIterationStreamsFromAScenarioGiveTheRunnersFiles() {
+        ScratchBasin dir;
+        {
+            QFile file(dir.Path(QStringLiteral("streams.toml")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("format = 1\n[run]\nper_iteration_streams = true\nseed = 77\n");
+        }
+        MainWindow w(dir.SettingsFile());
+        w.StartUp();
+        QVERIFY(w.OpenFile(dir.Path(QStringLiteral("streams.toml"))));
+        RunModel(w, 30, true, 4);
+        QVERIFY(dir.Bytes(QStringLiteral("results/run.toml")).contains("per_iteration_streams = true"));
+        const QMap<QString, QByteArray> program = ResultFiles(QDir::currentPath());
+        QVERIFY(program.size() > 5);
+        QVERIFY(w.SaveAs(dir.Path(QStringLiteral("saved.toml"))));
+        const QByteArray saved = dir.Bytes(QStringLiteral("saved.toml"));
+        QVERIFY(saved.contains("per_iteration_streams = true"));
+        QVERIFY(saved.contains("seed = 77"));
+
+        ScratchBasin runnerDir;
+        QVERIFY(QFile::copy(dir.Path(QStringLiteral("saved.toml")), runnerDir.Path(QStringLiteral("saved.toml"))));
+        QProcess runner;
+        runner.setWorkingDirectory(QDir::currentPath());
+        runner.start(QStringLiteral(QUILLBROOK_RUNNER), {QStringLiteral("--scenario"), QStringLiteral("saved.toml"),
+                                                          QStringLiteral("--threads"), QStringLiteral("3"),
+                                                          QStringLiteral("--quiet")});
+        QVERIFY(runner.waitForFinished(120000));
+        QCOMPARE(runner.exitCode(), 0);
+        const QMap<QString, QByteArray> cli = ResultFiles(QDir::currentPath());
+        QCOMPARE(cli.keys(), program.keys());
+        for (const QString& file : program.keys()) QVERIFY2(cli.value(file) == program.value(file), qPrintable(file));
+    }
+
     void openReplacesTheBasinAndTheRecentListFollows() {
         ScratchBasin dir;
         MainWindow w(dir.SettingsFile());
