@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
@@ -258,12 +259,15 @@ private slots:
         int closes = 0;
         int refused = 0;
         bool tablesDuringRun = false;
+        bool waitCursor = true;
         QTimer probe;
         probe.setInterval(50);
         QObject::connect(&probe, &QTimer::timeout, [&] {
             if (!w.Running()) return;
             status << w.statusBar()->currentMessage();
             tablesDuringRun = tablesDuringRun || Page(w).GraphWindow()->SeriesCount() > 0;
+            const QCursor* cursor = QApplication::overrideCursor();
+            waitCursor = waitCursor && cursor != nullptr && cursor->shape() == Qt::WaitCursor;
             ++closes;
             if (!w.close()) ++refused;
         });
@@ -276,6 +280,9 @@ private slots:
         QCOMPARE(refused, closes);
         QVERIFY(w.isVisible());
         QVERIFY(!tablesDuringRun);
+        // The wait cursor throughout the run, and gone after it.
+        QVERIFY(waitCursor);
+        QVERIFY(QApplication::overrideCursor() == nullptr);
         QVERIFY2(status.first().startsWith(QStringLiteral("Running: iteration ")), qPrintable(status.first()));
         QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("Ready"));
         QCOMPARE(ChooseNextVariable(w), 1);
