@@ -38,11 +38,15 @@ void LinkAncestors(SectionNode& node) {
         node.m_Jump = parent;
 }
 
-// Deletes the subtrees below `top`, each node after its upstream subtrees
-// (first, then second), without recursion; `top` itself keeps its section.
-void DeleteUpstream(SectionNode& top) {
-    // Nodes whose subtrees are still to be deleted, with the child to look
-    // at next: 0 the first, 1 the second, 2 none left (delete the node).
+// Calls `done` for every node of the subtree at `top`, each after the
+// subtrees upstream of it (first, then second), so `top` comes last. The
+// walk keeps its own stack: a chain of any length cannot overflow the
+// call stack. `done` may delete the node it is given (its subtrees are
+// done by then) but nothing else.
+template <typename Done>
+void WalkUpstreamFirst(SectionNode& top, Done done) {
+    // Nodes still to finish, with the child to look at next: 0 the first,
+    // 1 the second, 2 none left (the node is done).
     std::vector<std::pair<SectionNode*, int>> stack;
     stack.emplace_back(&top, 0);
     while (!stack.empty()) {
@@ -54,17 +58,25 @@ void DeleteUpstream(SectionNode& top) {
             next = 2;
             if (node->m_SecondUpstream) stack.emplace_back(node->m_SecondUpstream.get(), 0);
         } else {
-            SectionNode* done = node;
+            SectionNode* finished = node;
             stack.pop_back();
-            if (done == &top) break;
-            SectionNode* parent = done->m_Downstream;
-            // Its children are gone, so its destructor deletes only the section.
-            if (parent->m_FirstUpstream.get() == done)
-                parent->m_FirstUpstream.reset();
-            else
-                parent->m_SecondUpstream.reset();
+            done(*finished);
         }
     }
+}
+
+// Deletes the subtrees below `top`, each node after its upstream subtrees
+// (first, then second); `top` itself keeps its section.
+void DeleteUpstream(SectionNode& top) {
+    WalkUpstreamFirst(top, [&top](SectionNode& done) {
+        if (&done == &top) return;
+        SectionNode* parent = done.m_Downstream;
+        // Its children are gone, so its destructor deletes only the section.
+        if (parent->m_FirstUpstream.get() == &done)
+            parent->m_FirstUpstream.reset();
+        else
+            parent->m_SecondUpstream.reset();
+    });
 }
 
 }  // namespace
@@ -154,23 +166,7 @@ SectionNode* SectionTree::FindById(int id) const {
 }
 
 void SectionTree::VisitUpstreamFirst(const std::function<void(Section&)>& action) const {
-    if (!m_Root) return;
-    std::vector<std::pair<SectionNode*, int>> stack;
-    stack.emplace_back(m_Root.get(), 0);
-    while (!stack.empty()) {
-        auto& [node, next] = stack.back();
-        if (next == 0) {
-            next = 1;
-            if (node->m_FirstUpstream) stack.emplace_back(node->m_FirstUpstream.get(), 0);
-        } else if (next == 1) {
-            next = 2;
-            if (node->m_SecondUpstream) stack.emplace_back(node->m_SecondUpstream.get(), 0);
-        } else {
-            Section& section = *node->m_Section;
-            stack.pop_back();
-            action(section);
-        }
-    }
+    if (m_Root) WalkUpstreamFirst(*m_Root, [&action](SectionNode& node) { action(*node.m_Section); });
 }
 
 }  // namespace qb

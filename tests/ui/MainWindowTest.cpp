@@ -83,6 +83,24 @@ QMap<QString, QByteArray> ResultFiles(const QString& root) {
     return files;
 }
 
+// Copies the scenario `name` from `from` into `runnerDir` (a fresh copy of
+// the example basin, the working directory while it lives), runs
+// quillbrook-run on it with `extra` options and checks that it writes the
+// files the program wrote.
+void ExpectTheRunnersFiles(const ScratchBasin& from, const ScratchBasin& runnerDir, const QString& name,
+                           const QStringList& extra, const QMap<QString, QByteArray>& program) {
+    QVERIFY(QFile::copy(from.Path(name), runnerDir.Path(name)));
+    QProcess runner;
+    runner.setWorkingDirectory(QDir::currentPath());
+    runner.start(QStringLiteral(QUILLBROOK_RUNNER),
+                 QStringList{QStringLiteral("--scenario"), name, QStringLiteral("--quiet")} + extra);
+    QVERIFY(runner.waitForFinished(120000));
+    QCOMPARE(runner.exitCode(), 0);
+    const QMap<QString, QByteArray> cli = ResultFiles(QDir::currentPath());
+    QCOMPARE(cli.keys(), program.keys());
+    for (const QString& file : program.keys()) QVERIFY2(cli.value(file) == program.value(file), qPrintable(file));
+}
+
 CResultsPage& Page(MainWindow& w) { return *w.ResultsView().Page(0); }
 
 QStringList Entries(QComboBox* list) {
@@ -360,16 +378,8 @@ private slots:
         QVERIFY(programReport.contains("<section class=\"reach\""));
 
         ScratchBasin runnerDir;
-        QVERIFY(QFile::copy(dir.Path(QStringLiteral("setup.toml")), runnerDir.Path(QStringLiteral("setup.toml"))));
-        QProcess runner;
-        runner.setWorkingDirectory(QDir::currentPath());
-        runner.start(QStringLiteral(QUILLBROOK_RUNNER), {QStringLiteral("--scenario"), QStringLiteral("setup.toml"),
-                                                          QStringLiteral("--quiet")});
-        QVERIFY(runner.waitForFinished(120000));
-        QCOMPARE(runner.exitCode(), 0);
-        const QMap<QString, QByteArray> cli = ResultFiles(QDir::currentPath());
-        QCOMPARE(cli.keys(), program.keys());
-        for (const QString& file : program.keys()) QVERIFY2(cli.value(file) == program.value(file), qPrintable(file));
+        ExpectTheRunnersFiles(dir, runnerDir, QStringLiteral("setup.toml"), {}, program);
+        if (QTest::currentTestFailed()) return;
         QVERIFY(reportBody() == programReport);
 
         // Save (Ctrl+S) writes to the scenario last saved, whole.
@@ -402,17 +412,8 @@ private slots:
         QVERIFY(saved.contains("seed = 77"));
 
         ScratchBasin runnerDir;
-        QVERIFY(QFile::copy(dir.Path(QStringLiteral("saved.toml")), runnerDir.Path(QStringLiteral("saved.toml"))));
-        QProcess runner;
-        runner.setWorkingDirectory(QDir::currentPath());
-        runner.start(QStringLiteral(QUILLBROOK_RUNNER), {QStringLiteral("--scenario"), QStringLiteral("saved.toml"),
-                                                          QStringLiteral("--threads"), QStringLiteral("3"),
-                                                          QStringLiteral("--quiet")});
-        QVERIFY(runner.waitForFinished(120000));
-        QCOMPARE(runner.exitCode(), 0);
-        const QMap<QString, QByteArray> cli = ResultFiles(QDir::currentPath());
-        QCOMPARE(cli.keys(), program.keys());
-        for (const QString& file : program.keys()) QVERIFY2(cli.value(file) == program.value(file), qPrintable(file));
+        ExpectTheRunnersFiles(dir, runnerDir, QStringLiteral("saved.toml"), {QStringLiteral("--threads"), QStringLiteral("3")},
+                              program);
     }
 
     void openReplacesTheBasinAndTheRecentListFollows() {
