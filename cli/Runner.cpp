@@ -245,7 +245,9 @@ int RunQuillbrook(const RunnerOptions& options) {
     written = WriteScenarioFile(kRunRecordPath, *settings + "\n" + RunRecordText(record)) && written;
     if (written) RemoveStaleResults(stale);
 
-    if (ran) PrintRunSummary(stdout, doc, monteCarlo, options.tidy);
+    const bool reportWritten = std::any_of(record.outputFiles.begin(), record.outputFiles.end(),
+                                           [](const OutputFile& file) { return file.path == kReportPath; });
+    if (ran) PrintRunSummary(stdout, doc, monteCarlo, options.tidy, reportWritten);
     if (!written) std::fprintf(stderr, "quillbrook-run: some result files could not be written\n");
     if (InterruptSignal() != 0) {
         std::fprintf(stderr, "quillbrook-run: interrupted; the results were written%s\n",
