@@ -8,6 +8,7 @@
 #include "stream/Reach.h"
 #include "stream/Section.h"
 #include "stream/SectionTree.h"
+#include "core/TerminalText.h"
 
 #include <fmt/format.h>
 
@@ -29,7 +30,7 @@ std::string Columns(const RiparianForest& forest) {
                        forest.m_SiteColumn[3]);
 }
 
-void Print(std::FILE* out, const std::string& text) { std::fputs(text.c_str(), out); }
+void Print(std::FILE* out, const std::string& text) { std::fputs(EscapeControls(text).c_str(), out); }
 
 }  // namespace
 

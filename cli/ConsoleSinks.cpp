@@ -1,6 +1,7 @@
 #include "cli/ConsoleSinks.h"
 
 #include "cli/ProgressBar.h"
+#include "core/TerminalText.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -26,7 +27,7 @@ void RecordingStderrSink::Show(const Message& message) {
     messages.push_back(message);
     if (repeat) return;
     if (progress != nullptr) progress->Finish();
-    std::fprintf(stderr, "%s: %s\n", message.caption.c_str(), message.text.c_str());
+    std::fprintf(stderr, "%s: %s\n", EscapeControls(message.caption).c_str(), EscapeControls(message.text).c_str());
     std::fflush(stderr);
 }
 
@@ -45,7 +46,7 @@ void EchoRunLog::AddLine(const std::string& text) {
     whole.push_back(text);
     if (!echo || (!verbose && text.rfind("New Log:", 0) == 0)) return;
     if (progress != nullptr) progress->Finish();
-    std::fprintf(stdout, "%s\n", text.c_str());
+    std::fprintf(stdout, "%s\n", EscapeControls(text).c_str());
     std::fflush(stdout);
 }
 

@@ -3,6 +3,7 @@
 #include "core/FenlowDoc.h"
 #include "reports/TMatrix.h"
 #include "stream/Reach.h"
+#include "core/TerminalText.h"
 
 #include <fmt/format.h>
 
@@ -22,7 +23,7 @@ std::optional<std::uint32_t> ColumnOf(const TMatrix& table, const std::string& l
     return std::nullopt;
 }
 
-void Print(std::FILE* out, const std::string& text) { std::fputs(text.c_str(), out); }
+void Print(std::FILE* out, const std::string& text) { std::fputs(EscapeControls(text).c_str(), out); }
 
 }  // namespace
 

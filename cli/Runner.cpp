@@ -135,20 +135,25 @@ int RunQuillbrook(const RunnerOptions& options) {
 
     // Precedence: the basin file, then the scenario, then the options.
     const bool opened = OpenBasinFile(doc, options.basin);
+    // A basin without reaches has nothing to run: an input error.
+    if (opened && doc.m_Reaches.empty()) ShowError("no reaches in basin " + options.basin, "File Error");
     ScenarioOutcome scenario;
     if (opened && options.scenario) scenario = ReadScenarioFile(*options.scenario, doc, run);
     const bool scenarioOk = !options.scenario || scenario.applied;
     if (scenarioOk) ApplySettings(options, doc, run);
+    // The scenario's checks of the settings in force, --check included, so
+    // that passing --check means the run will start.
+    const bool flowFileOk = !opened || !options.scenario || !scenarioOk ||
+                            CheckGeneratedFlowFile(scenario, *options.scenario, doc, options.flowFile.has_value());
     // The inputs a run would read only once its years begin are read now, so
     // that every input problem is known before anything runs.
     if (opened && scenarioOk && !options.writeScenario) ReadInputsAhead(doc);
     if (!opened) SayWhyBasinFailed(options.basin);
     if (options.check) {
         PrintInventory(stdout, doc, messages.messages, runLog.lines.size());
-        return opened && messages.InputErrorCount() == 0 ? kExitSuccess : kExitFailure;
+        return opened && flowFileOk && messages.InputErrorCount() == 0 ? kExitSuccess : kExitFailure;
     }
-    if (!opened || !scenarioOk ||
-        (options.scenario && !CheckGeneratedFlowFile(scenario, *options.scenario, doc, options.flowFile.has_value()))) {
+    if (!opened || !scenarioOk || !flowFileOk) {
         SayInputsFailed(std::max<std::size_t>(messages.InputErrorCount(), 1), false);
         return kExitFailure;
     }

@@ -56,6 +56,13 @@ public:
     // ever becoming too small to keep (a minimum log length of 0) get there,
     // doubling until memory runs out.
     std::size_t m_MaxLogsInPlay = 2000000;
+    // Most trees the tree kill and initial forest files, and most logs the
+    // reach log files, may give together (io/InputLimits.h).
+    std::size_t m_MaxInputTrees = 2000000;
+    std::size_t m_MaxInputLogs = 2000000;
+    // Most sections and reaches a basin file may give.
+    int m_MaxSections = 1000000;
+    std::size_t m_MaxReaches = 100000;
     bool m_RunStopped = false;  // the last run stopped before its end
     // Checked at the end of every simulated year but the last (may be null):
     // once set, the run stops there without a message and writes no result

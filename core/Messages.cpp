@@ -1,6 +1,7 @@
 #include "core/Messages.h"
 
 #include "core/ModelContext.h"
+#include "core/TerminalText.h"
 
 #include <cstdio>
 
@@ -16,7 +17,7 @@ std::string CutCaption(const std::string& caption, const char* fallback) {
 }  // namespace
 
 void StderrMessageSink::Show(const Message& message) {
-    std::fprintf(stderr, "%s: %s\n", message.caption.c_str(), message.text.c_str());
+    std::fprintf(stderr, "%s: %s\n", EscapeControls(message.caption).c_str(), EscapeControls(message.text).c_str());
     std::fflush(stderr);
 }
 

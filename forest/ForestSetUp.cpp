@@ -53,6 +53,9 @@ void PlantInitialForests(CFenlowDoc& doc) {
             const InitialForest& stand = doc.m_InitialForests[static_cast<std::size_t>(entry)];
             for (const auto& plot : forest.m_Plots[static_cast<std::size_t>(r)]) {
                 for (const Tree* model : stand.trees) {
+                    // A full plot takes no further tree (and draws nothing for
+                    // one), so a stand of any size costs no more than a plot holds.
+                    if (plot->CountStems(kWholePlot) >= plot->m_MaxTreesPerPlot) break;
                     auto tree = std::make_unique<Tree>(*model);
                     tree->m_pForest = &forest;
                     tree->m_ReachId = reach.m_ReachNumber;

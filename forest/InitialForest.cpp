@@ -11,6 +11,8 @@
 #include "forest/Species.h"
 #include "forest/SpeciesList.h"
 #include "forest/Tree.h"
+#include "io/FieldRanges.h"
+#include "io/InputLimits.h"
 #include "io/InputLines.h"
 #include "stream/Reach.h"
 
@@ -39,6 +41,10 @@ bool ReadLine(char* line, std::FILE* file) { return std::fgets(line, kLineBuffer
 
 int ReadInitialForestFile(CFenlowDoc& doc, InitialForest& entry) {
     InputFile file(entry.fileName);
+    if (file.NotRegular()) {
+        ShowError(file.OpenErrorText(), "File Error");
+        return 0;
+    }
     if (!file) {
         ShowFileError("Can't read tree.ini file.", entry.fileName);
         return 0;
@@ -50,7 +56,7 @@ int ReadInitialForestFile(CFenlowDoc& doc, InitialForest& entry) {
     while (ReadLine(line, file.get()))
         if (!IsSkipped(line)) break;
     int count = 0;
-    if (std::sscanf(line, "count=%i", &count) != 1) {
+    if (!ScanCountLine(line, count)) {
         ShowFileError("Buffer in loading forest initial plot file didn't meet correct count.", entry.fileName);
         return 0;
     }
@@ -59,13 +65,13 @@ int ReadInitialForestFile(CFenlowDoc& doc, InitialForest& entry) {
     for (int k = 1; k <= count; ++k) {
         // A missing line repeats the previous one (and so fails its number).
         ReadLine(line, file.get());
-        int number = 0;
+        long long number = 0;
         char acronym[kLineBuffer] = {};
         float dbh = 0.0f;
         float distToBank = 0.0f;
         float distDownStream = 0.0f;
         const int fields =
-            std::sscanf(line, "%i=%99[^ ,],%f,%f,%f", &number, acronym, &dbh, &distToBank, &distDownStream);
+            std::sscanf(line, "%lli=%99[^ ,],%f,%f,%f", &number, acronym, &dbh, &distToBank, &distDownStream);
         if (fields != 5 || number != k) {
             ShowFileError("Trouble reading in trees in forest INI plot.", entry.fileName);
             break;
@@ -74,6 +80,18 @@ int ReadInitialForestFile(CFenlowDoc& doc, InitialForest& entry) {
         Species* species = FindSpeciesByAcronym(doc.m_SpeciesList, acronym);
         if (species == nullptr) {
             ShowFileError("Trouble matching species in forest INI plot.", entry.fileName);
+            break;
+        }
+        FieldChecks checks;
+        checks.Check("DBH", dbh, limits::kDiameter)
+            .Check("distance to bank", distToBank, limits::kDistance)
+            .Check("distance downstream", distDownStream, limits::kDistance);
+        if (!checks.Ok()) {
+            ShowFileError("Trouble reading in trees in forest INI plot. " + checks.Problem(), entry.fileName);
+            break;
+        }
+        if (InputTreeCount(doc) >= doc.m_MaxInputTrees) {
+            ShowError(TooManyTreesText(doc, entry.fileName), "File Error");
             break;
         }
         auto* tree = new Tree;

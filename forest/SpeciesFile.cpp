@@ -4,11 +4,14 @@
 #include "core/FenlowDoc.h"
 #include "core/Messages.h"
 #include "forest/Species.h"
+#include "io/FieldRanges.h"
 #include "io/InputFileRecord.h"
+#include "io/InputLines.h"
 
 #include <fmt/format.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <cstring>
 
 namespace qb {
@@ -26,6 +29,12 @@ constexpr int kWordBuffer = 256;
 constexpr int kBetaLineBuffer = 255;
 // Species numbers 1..4 name the four species columns of the forest statistics.
 constexpr int kLastSpeciesNumber = 4;
+
+// Bounds of the values the model cannot carry beyond them.
+constexpr IntRange kSaplingMax{0, 500};
+constexpr IntRange kSapLagTime{0, 10000};
+constexpr RealRange kFoliageBiomassC{0.001, 1.0e6};
+constexpr IntRange kMoistureStress{-10000, 10000};
 
 // Conversions 1 to 3: the three names, each checked.
 bool ReadNames(std::FILE* f, Species& s, const std::string& path) {
@@ -48,36 +57,62 @@ bool ReadNames(std::FILE* f, Species& s, const std::string& path) {
     return true;
 }
 
+// One integer conversion, read wide: a value beyond the 32-bit integers is
+// not stored but noted as the file's `problem` (the first one only).
+void ScanInt(std::FILE* f, const char* format, const char* key, int& field, std::string& problem) {
+    long long value = 0;
+    if (std::fscanf(f, format, &value) != 1) return;
+    if (const std::string outside = OutsideRange(key, value, limits::kInt); !outside.empty()) {
+        if (problem.empty()) problem = outside;
+        return;
+    }
+    field = static_cast<int>(value);
+}
+
+// The two integers of one conversion; the first is stored when only it reads.
+void ScanIntPair(std::FILE* f, const char* format, const char* key, int& first, int& second, std::string& problem) {
+    long long values[2] = {0, 0};
+    const int read = std::fscanf(f, format, &values[0], &values[1]);
+    int* fields[2] = {&first, &second};
+    for (int i = 0; i < read && i < 2; ++i) {
+        if (const std::string outside = OutsideRange(key, values[i], limits::kInt); !outside.empty()) {
+            if (problem.empty()) problem = outside;
+            continue;
+        }
+        *fields[i] = static_cast<int>(values[i]);
+    }
+}
+
 // Conversions 4 to 33, unchecked: a key that does not match leaves its field
 // at the default, and the next conversion starts where that one stopped.
-void ReadParameters(std::FILE* f, Species& s) {
-    std::fscanf(f, "SpeciesNumber  %i\n", &s.SpeciesNumber);
+void ReadParameters(std::FILE* f, Species& s, std::string& problem) {
+    ScanInt(f, "SpeciesNumber  %lli\n", "SpeciesNumber", s.SpeciesNumber, problem);
     std::fscanf(f, "DecompRate %f\n", &s.DecompRate);
     std::fscanf(f, "TerDecompRate %f\n", &s.TerDecompRate);
     std::fscanf(f, "LogBreakA %f\n", &s.LogBreakA);
     std::fscanf(f, "LogBreakB %f\n", &s.LogBreakB);
     std::fscanf(f, "DBHMax %f\n", &s.DBHMax);
-    std::fscanf(f, "AgeMax %i\n", &s.AgeMax);
+    ScanInt(f, "AgeMax %lli\n", "AgeMax", s.AgeMax, problem);
     std::fscanf(f, "G %f\n", &s.G);
-    std::fscanf(f, "DDMin %i\n", &s.DDMin);
-    std::fscanf(f, "DDMax %i\n", &s.DDMax);
-    std::fscanf(f, "ShadeToleranceIndex %i\n", &s.ShadeToleranceIndex);
-    std::fscanf(f, "SaplingMax %i\n", &s.SaplingMax);
-    std::fscanf(f, "SapLagTime %i\n", &s.SapLagTime);
+    ScanInt(f, "DDMin %lli\n", "DDMin", s.DDMin, problem);
+    ScanInt(f, "DDMax %lli\n", "DDMax", s.DDMax, problem);
+    ScanInt(f, "ShadeToleranceIndex %lli\n", "ShadeToleranceIndex", s.ShadeToleranceIndex, problem);
+    ScanInt(f, "SaplingMax %lli\n", "SaplingMax", s.SaplingMax, problem);
+    ScanInt(f, "SapLagTime %lli\n", "SapLagTime", s.SapLagTime, problem);
     std::fscanf(f, "FoliageBiomassC %f\n", &s.FoliageBiomassC);
     std::fscanf(f, "FoliageType %f\n", &s.FoliageType);
-    std::fscanf(f, "WMIN %i\n", &s.WMIN);
-    std::fscanf(f, "Water_a %i\n", &s.Water_a);
-    std::fscanf(f, "Water_b %i\n", &s.Water_b);
+    ScanInt(f, "WMIN %lli\n", "WMIN", s.WMIN, problem);
+    ScanInt(f, "Water_a %lli\n", "Water_a", s.Water_a, problem);
+    ScanInt(f, "Water_b %lli\n", "Water_b", s.Water_b, problem);
     std::fscanf(f, "Shade_a %f\n", &s.Shade_a);
     std::fscanf(f, "Shade_b %f\n", &s.Shade_b);
     std::fscanf(f, "Shade_c %f\n", &s.Shade_c);
-    std::fscanf(f, "SuccessionalStatus %i\n", &s.SuccessionalStatus);
+    ScanInt(f, "SuccessionalStatus %lli\n", "SuccessionalStatus", s.SuccessionalStatus, problem);
     std::fscanf(f, "WoodBio_a %f\n", &s.WoodBio_a);
     std::fscanf(f, "WoodBio_b %f\n", &s.WoodBio_b);
-    std::fscanf(f, "GeoRegionArray<%i,%i>\n", &s.GeoRegionArray[0], &s.GeoRegionArray[1]);
-    std::fscanf(f, "ElevationMin %i\n", &s.ElevationMin);
-    std::fscanf(f, "ElevationMax %i\n", &s.ElevationMax);
+    ScanIntPair(f, "GeoRegionArray<%lli,%lli>\n", "GeoRegionArray", s.GeoRegionArray[0], s.GeoRegionArray[1], problem);
+    ScanInt(f, "ElevationMin %lli\n", "ElevationMin", s.ElevationMin, problem);
+    ScanInt(f, "ElevationMax %lli\n", "ElevationMax", s.ElevationMax, problem);
     std::fscanf(f, "LSR%f\n", &s.LSR);
     std::fscanf(f, "LA_1 %f\n", &s.LA_1);
     std::fscanf(f, "LA_2 %f\n", &s.LA_2);
@@ -103,9 +138,52 @@ bool ReadHeightBetas(std::FILE* f, Species& s, const std::string& path) {
     return true;
 }
 
+// The first value the model cannot carry, as "KEY VALUE is outside LO..HI",
+// or empty. Every real must be finite; a few values are bounded where the
+// model's arithmetic or loops need it. Values outside the Species dialog's
+// ranges that the model handles soundly are kept.
+std::string ValueOutsideModel(const Species& s) {
+    FieldChecks checks;
+    checks.Check("DecompRate", s.DecompRate, limits::kFinite)
+        .Check("TerDecompRate", s.TerDecompRate, limits::kFinite)
+        .Check("LogBreakA", s.LogBreakA, limits::kFinite)
+        .Check("LogBreakB", s.LogBreakB, limits::kFinite)
+        .Check("DBHMax", s.DBHMax, limits::kFinite)
+        .Check("G", s.G, limits::kFinite)
+        // Saplings one regeneration pass establishes in a plot: the loop count of a year.
+        .Check("SaplingMax", static_cast<long long>(s.SaplingMax), kSaplingMax)
+        // Added to a year: bounded so that the sum cannot overflow.
+        .Check("SapLagTime", static_cast<long long>(s.SapLagTime), kSapLagTime)
+        // The foliage biomass divides by it.
+        .Check("FoliageBiomassC", s.FoliageBiomassC, kFoliageBiomassC)
+        .Check("FoliageType", s.FoliageType, limits::kFinite)
+        // Differences of the moisture-stress values are taken as integers.
+        .Check("WMIN", static_cast<long long>(s.WMIN), kMoistureStress)
+        .Check("Water_a", static_cast<long long>(s.Water_a), kMoistureStress)
+        .Check("Water_b", static_cast<long long>(s.Water_b), kMoistureStress)
+        .Check("Shade_a", s.Shade_a, limits::kFinite)
+        .Check("Shade_b", s.Shade_b, limits::kFinite)
+        .Check("Shade_c", s.Shade_c, limits::kFinite)
+        .Check("WoodBio_a", s.WoodBio_a, limits::kFinite)
+        .Check("WoodBio_b", s.WoodBio_b, limits::kFinite)
+        .Check("LSR", s.LSR, limits::kFinite)
+        .Check("LA_1", s.LA_1, limits::kFinite)
+        .Check("LA_2", s.LA_2, limits::kFinite);
+    for (std::size_t row = 0; row < s.HeightBetas.size(); ++row)
+        for (std::size_t b = 0; b < 3; ++b) {
+            const std::string key = fmt::format("HeightBetas row {} b{}", row + 1, b);
+            checks.Check(key.c_str(), s.HeightBetas[row][b], limits::kFinite);
+        }
+    return checks.Problem();
+}
+
 }  // namespace
 
 std::unique_ptr<Species> ReadSpeciesFile(const std::string& path) {
+    if (std::error_code absent; !IsRegularFile(path) && std::filesystem::exists(path, absent)) {
+        ShowError("Error opening file: " + path + " (not a regular file)", "File Error");
+        return nullptr;
+    }
     File file(std::fopen(path.c_str(), "r"));
     if (!file) {
         ShowWarning("Unable to open species file " + path, "Warning");
@@ -113,11 +191,17 @@ std::unique_ptr<Species> ReadSpeciesFile(const std::string& path) {
     }
     RecordInputFile(path);
     auto species = std::make_unique<Species>();
+    std::string problem;  // an integer beyond the 32-bit integers
     {
         CLocaleScope cLocale;
         if (!ReadNames(file.get(), *species, path)) return nullptr;
-        ReadParameters(file.get(), *species);
+        ReadParameters(file.get(), *species, problem);
         if (!ReadHeightBetas(file.get(), *species, path)) return nullptr;
+    }
+    if (problem.empty()) problem = ValueOutsideModel(*species);
+    if (!problem.empty()) {
+        ShowFileError(problem, path);
+        return nullptr;
     }
     if (species->SpeciesNumber < 1 || species->SpeciesNumber > kLastSpeciesNumber)
         ShowWarning(fmt::format("Species file {}: SpeciesNumber {} lies outside 1..{}; its trees are left out of "

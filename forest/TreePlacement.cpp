@@ -8,6 +8,7 @@
 #include "forest/RiparianForest.h"
 #include "forest/Tree.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -31,7 +32,10 @@ int Plot::CountStems(int mode) {
             if (LivingOrStanding(*tree) && InNoCutWidth(*tree)) ++inNoCut;
         // The no-cut part is held to the plot's limit per unit of its area.
         if (!(m_NoCutFraction > 0.0f)) return inNoCut;
-        return static_cast<int>((inNoCut + kNoCutCountMargin) / m_NoCutFraction);
+        // A sliver of a no-cut part (a no-cut width of 1e-30 m) scales past
+        // any count: it is full.
+        const double scaled = (inNoCut + kNoCutCountMargin) / m_NoCutFraction;
+        return scaled < static_cast<double>(INT_MAX) ? static_cast<int>(scaled) : INT_MAX;
     }
     int stems = 0;
     for (const Tree* tree : m_Trees)

@@ -4,7 +4,9 @@
 #include "core/FenlowDoc.h"
 #include "core/Messages.h"
 #include "core/ModelContext.h"
+#include "io/FieldRanges.h"
 #include "io/InputLines.h"
+#include "io/InputLimits.h"
 #include "io/ReachLogFile.h"
 #include "io/TreeKillFile.h"
 #include "stream/Reach.h"
@@ -76,9 +78,9 @@ int ReadEntries(std::FILE* file, const SectionKind& kind, Entry entry) {
 
 int ReadFileNames(std::FILE* file, const SectionKind& kind, std::vector<std::string>& names) {
     return ReadEntries(file, kind, [&](const std::string& line, int i) {
-        int position = 0;
+        long long position = 0;
         char name[kFieldSize] = {};
-        if (std::sscanf(line.c_str(), "%i=%254s", &position, name) != 2 || position != i) {
+        if (std::sscanf(line.c_str(), "%lli=%254s", &position, name) != 2 || position != i) {
             FileError(fmt::format(fmt::runtime(kind.invalidEntry), position));
             return kInvalid;
         }
@@ -89,22 +91,40 @@ int ReadFileNames(std::FILE* file, const SectionKind& kind, std::vector<std::str
 
 int ReadSections(std::FILE* file, CFenlowDoc& doc) {
     return ReadEntries(file, kSections, [&](const std::string& line, int i) {
-        int position = 0;
-        int id = 0;
+        long long position = 0;
+        long long id = 0;
         float r1 = 0, r2 = 0, r3 = 0;
-        int i2 = 0, i3 = 0, i1 = 0;
-        int downstream = 0;
-        if (std::sscanf(line.c_str(), "%i=%i,%f,%f,%f,%i,%i,%i,%i", &position, &id, &r1, &r2, &r3, &i2, &i3, &i1,
-                        &downstream) != 9 ||
+        long long i2 = 0, i3 = 0, i1 = 0;
+        long long downstream = 0;
+        if (std::sscanf(line.c_str(), "%lli=%lli,%f,%f,%f,%lli,%lli,%lli,%lli", &position, &id, &r1, &r2, &r3, &i2,
+                        &i3, &i1, &downstream) != 9 ||
             position != i) {
             FileError(fmt::format(fmt::runtime(kSections.invalidEntry), position));
             return kInvalid;
         }
+        FieldChecks checks;
+        checks.Check("section id", id, limits::kInt)
+            .Check("reserved value 1", r1, limits::kFinite)
+            .Check("reserved value 2", r2, limits::kFinite)
+            .Check("reserved value 3", r3, limits::kFinite)
+            .Check("reserved integer 2", i2, limits::kInt)
+            .Check("reserved integer 3", i3, limits::kInt)
+            .Check("reserved integer 1", i1, limits::kInt)
+            .Check("downstream section id", downstream, limits::kInt);
+        if (!checks.Ok()) {
+            FileError(fmt::format(fmt::runtime(kSections.invalidEntry), position) + checks.Suffix());
+            return kInvalid;
+        }
+        if (doc.m_SectionTree.Count() >= doc.m_MaxSections) {
+            FileError(fmt::format("Too many sections in the basin file: more than {} (the limit of sections)",
+                                  doc.m_MaxSections));
+            return kInvalid;
+        }
         auto section = std::make_unique<Section>();
-        section->m_Id = id;
+        section->m_Id = static_cast<int>(id);
         section->m_ReservedReals = {r1, r2, r3};
-        section->m_ReservedInts = {i1, i2, i3};
-        SectionNode* parent = doc.m_SectionTree.FindById(downstream);
+        section->m_ReservedInts = {static_cast<int>(i1), static_cast<int>(i2), static_cast<int>(i3)};
+        SectionNode* parent = doc.m_SectionTree.FindById(static_cast<int>(downstream));
         doc.m_SectionTree.Insert(parent, std::move(section));
         return kRead;
     });
@@ -112,33 +132,52 @@ int ReadSections(std::FILE* file, CFenlowDoc& doc) {
 
 int ReadReaches(std::FILE* file, CFenlowDoc& doc) {
     return ReadEntries(file, kReaches, [&](const std::string& line, int i) {
-        int position = 0;
-        int sectionId = 0;
+        long long position = 0;
+        long long sectionId = 0;
         char name[kFieldSize] = {};
         float length = 0, width = 0, widthSd = 0;
-        int forestType = 0, elevation = 0, region = 0, treeFile = 0, logFile = 0;
-        const int fields = std::sscanf(line.c_str(), "%i=%i,%254[^,],%f,%f,%f,%i,%i,%i,%i,%i", &position,
+        long long forestType = 0, elevation = 0, region = 0, treeFile = 0, logFile = 0;
+        const int fields = std::sscanf(line.c_str(), "%lli=%lli,%254[^,],%f,%f,%f,%lli,%lli,%lli,%lli,%lli", &position,
                                        &sectionId, name, &length, &width, &widthSd, &forestType, &elevation,
                                        &region, &treeFile, &logFile);
         // A file number must name an entry already listed.
-        const bool filesKnown = treeFile <= static_cast<int>(doc.m_TreeFileNames.size()) &&
-                                logFile <= static_cast<int>(doc.m_LogFileNames.size());
+        const bool filesKnown = treeFile <= static_cast<long long>(doc.m_TreeFileNames.size()) &&
+                                logFile <= static_cast<long long>(doc.m_LogFileNames.size());
         if (fields != 11 || position != i || !filesKnown) {
             FileError(fmt::format(fmt::runtime(kReaches.invalidEntry), position));
+            return kInvalid;
+        }
+        FieldChecks checks;
+        checks.Check("section id", sectionId, limits::kInt)
+            .Check("length", length, limits::kReachLength)
+            .Check("width", width, limits::kReachWidth)
+            .Check("width SD", widthSd, limits::kReachWidth)
+            .Check("forest type", forestType, limits::kInt)
+            .Check("elevation", elevation, limits::kElevation)
+            .Check("region", region, limits::kRegion)
+            .Check("tree file", treeFile, limits::kInt)
+            .Check("log file", logFile, limits::kInt);
+        if (!checks.Ok()) {
+            FileError(fmt::format(fmt::runtime(kReaches.invalidEntry), position) + checks.Suffix());
+            return kInvalid;
+        }
+        if (doc.m_Reaches.size() >= doc.m_MaxReaches) {
+            FileError(fmt::format("Too many reaches in the basin file: more than {} (the limit of reaches)",
+                                  doc.m_MaxReaches));
             return kInvalid;
         }
         auto reach = std::make_unique<Reach>();
         reach->m_Length = length;
         reach->m_Width = width;
         reach->m_WidthSd = widthSd;
-        reach->m_Elevation = elevation;
+        reach->m_Elevation = static_cast<int>(elevation);
         reach->m_Name = name;
-        reach->SetForestType(forestType);
-        reach->m_TreeFileNumber = treeFile > 0 ? treeFile : 0;
-        reach->m_LogFileNumber = logFile > 0 ? logFile : 0;
-        BasinWide().GeographicRegion = region;
+        reach->SetForestType(static_cast<int>(forestType));
+        reach->m_TreeFileNumber = treeFile > 0 ? static_cast<int>(treeFile) : 0;
+        reach->m_LogFileNumber = logFile > 0 ? static_cast<int>(logFile) : 0;
+        BasinWide().GeographicRegion = static_cast<int>(region);
 
-        SectionNode* node = doc.m_SectionTree.FindById(sectionId);
+        SectionNode* node = doc.m_SectionTree.FindById(static_cast<int>(sectionId));
         if (node == nullptr) {
             ShowError(fmt::format("Unable to locate section in reach description... Section ID = {}", sectionId),
                       "Section Error");
@@ -158,7 +197,7 @@ int ReadReaches(std::FILE* file, CFenlowDoc& doc) {
 bool OpenBasinFile(CFenlowDoc& doc, const std::string& path) {
     InputFile file(path);
     if (!file) {
-        FileError("Error opening file: " + path);
+        FileError(file.OpenErrorText());
         return false;
     }
     CLocaleScope cLocale;

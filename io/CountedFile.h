@@ -20,7 +20,7 @@ template <class Entry>
 int ReadCountedFile(const std::string& path, const std::string& section, Entry entry) {
     InputFile file(path);
     if (!file) {
-        ShowError("Error opening file: " + path, "File Error");
+        ShowError(file.OpenErrorText(), "File Error");
         return 0;
     }
     CLocaleScope cLocale;

@@ -2,9 +2,39 @@
 
 #include "core/CLocaleScope.h"
 
+#include <sys/stat.h>
+
+#include <climits>
 #include <cstring>
 
 namespace qb {
+
+bool IsRegularFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+InputFile::InputFile(const std::string& path) : m_Path(path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        m_NotRegular = true;
+        return;
+    }
+    m_File = std::fopen(path.c_str(), "rb");
+    if (m_File == nullptr) return;
+    // The path may have changed between the two looks: check what was opened.
+    if (::fstat(::fileno(m_File), &info) != 0 || !S_ISREG(info.st_mode)) {
+        std::fclose(m_File);
+        m_File = nullptr;
+        m_NotRegular = true;
+        return;
+    }
+    RecordInputFile(path);
+}
+
+std::string InputFile::OpenErrorText() const {
+    return "Error opening file: " + m_Path + (m_NotRegular ? " (not a regular file)" : "");
+}
 
 bool IsSkippedLine(const std::string& line) {
     // A line read whole is never empty: it holds at least its line break.
@@ -31,7 +61,11 @@ bool ReadDataLine(std::FILE* file, std::string& line) {
 
 bool ScanCountLine(const std::string& line, int& count) {
     CLocaleScope cLocale;
-    return std::sscanf(line.c_str(), "count=%i", &count) == 1;
+    // Read wide, so that a count beyond the integers does not match.
+    long long value = 0;
+    if (std::sscanf(line.c_str(), "count=%lli", &value) != 1 || value < INT_MIN || value > INT_MAX) return false;
+    count = static_cast<int>(value);
+    return true;
 }
 
 }  // namespace qb

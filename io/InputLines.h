@@ -28,12 +28,16 @@ bool ReadDataLine(std::FILE* file, std::string& line);
 // line does not match.
 bool ScanCountLine(const std::string& line, int& count);
 
-// An open file, closed when it goes out of scope.
+// True when `path`, after following links, names a regular file (not a
+// directory, a device such as /dev/zero, a pipe or a socket, which could be
+// read for ever or block).
+bool IsRegularFile(const std::string& path);
+
+// An open input file, closed when it goes out of scope. Only regular files
+// are opened.
 class InputFile {
 public:
-    explicit InputFile(const std::string& path) : m_File(std::fopen(path.c_str(), "rb")) {
-        if (m_File) RecordInputFile(path);
-    }
+    explicit InputFile(const std::string& path);
     ~InputFile() {
         if (m_File) std::fclose(m_File);
     }
@@ -41,9 +45,15 @@ public:
     InputFile& operator=(const InputFile&) = delete;
     explicit operator bool() const { return m_File != nullptr; }
     std::FILE* get() const { return m_File; }
+    // True when the path exists but is not a regular file.
+    bool NotRegular() const { return m_NotRegular; }
+    // "Error opening file: PATH", with " (not a regular file)" when so.
+    std::string OpenErrorText() const;
 
 private:
-    std::FILE* m_File;
+    std::string m_Path;
+    std::FILE* m_File = nullptr;
+    bool m_NotRegular = false;
 };
 
 }  // namespace qb

@@ -5,6 +5,7 @@
 #include "forest/RiparianForest.h"
 #include "forest/SimulatedForests.h"
 #include "forest/Tree.h"
+#include "stream/FlowFileCheck.h"
 #include "stream/FlowRegime.h"
 
 #include <algorithm>
@@ -42,14 +43,10 @@ void ReadInputsAhead(CFenlowDoc& doc) {
             entry.trees.Clear();
         }
     }
-    if (doc.m_FlowType == kFileFlow) {
-        // The run sizes the series and reads it again; a failed read there
-        // keeps the flows the series held, so they are put back here.
-        std::vector<float> kept = doc.m_FlowByYear;
-        doc.m_FlowByYear.assign(static_cast<std::size_t>(std::max(doc.m_Years, 0)) + 1, 0.0f);
-        ReadFlowFile(doc);
-        doc.m_FlowByYear = std::move(kept);
-    }
+    // The flow file is checked as the run will read it: a file the run
+    // cannot use is an error, records it repeats or flows outside the
+    // constant's range are warnings.
+    if (doc.m_FlowType == kFileFlow) CheckFlowFile(doc);
 }
 
 }  // namespace qb

@@ -7,6 +7,8 @@
 #include "forest/SpeciesList.h"
 #include "forest/Tree.h"
 #include "io/CountedFile.h"
+#include "io/FieldRanges.h"
+#include "io/InputLimits.h"
 #include "io/ReachFileNames.h"
 #include "stream/Reach.h"
 
@@ -19,11 +21,6 @@ namespace {
 
 // Field buffers hold a whole line piece, so no field can overrun them.
 constexpr int kFieldSize = kMaxLinePiece + 1;
-
-// Most identical trees one line may stand for: more than a line of any real
-// stand holds (a 100 m wide forest along 10 km at 1000 trees/ha is 100000),
-// and few enough that a mistyped count cannot exhaust the memory.
-constexpr int kMaxTreeCount = 100000;
 
 const char* const kHeader =
     ";[trees]\n"
@@ -51,18 +48,43 @@ const char* const kHeader =
 
 int ReadTreeKillFile(CFenlowDoc& doc, const std::string& path, Reach& reach) {
     return ReadCountedFile(path, "[trees]", [&](const std::string& line, int k) {
-        int number = 0;
+        long long number = 0;
         char species[kFieldSize] = {};
+        long long ripZone = 0, died = 0, count = 0, fell = 0;
         Tree tree;
-        const int fields = std::sscanf(line.c_str(), "%i=%254[^,],%i,%f,%i,%f,%f,%i,%i,%f,%f", &number, species,
-                                       &tree.RipZone, &tree.m_DBH, &tree.TreeYrDied, &tree.m_Height,
-                                       &tree.m_DistToBank, &tree.m_TreeCount, &tree.m_YrTreeFell,
-                                       &tree.m_TreeFallAngle, &tree.m_DistDownStream);
+        const int fields = std::sscanf(line.c_str(), "%lli=%254[^,],%lli,%f,%lli,%f,%f,%lli,%lli,%f,%f", &number,
+                                       species, &ripZone, &tree.m_DBH, &died, &tree.m_Height, &tree.m_DistToBank,
+                                       &count, &fell, &tree.m_TreeFallAngle, &tree.m_DistDownStream);
         // A tree whose species is not loaded could never be grown, felled or
         // turned into a log: the entry is as invalid as a malformed one.
         Species* found = fields == 11 ? FindSpeciesByAcronym(doc.m_SpeciesList, species) : nullptr;
-        if (fields != 11 || number != k || found == nullptr || tree.m_TreeCount > kMaxTreeCount) {
-            ShowError(fmt::format("Invalid section description read Tree {}", number), "File Error");
+        const std::string invalid = fmt::format("Invalid section description read Tree {}", number);
+        if (fields != 11 || number != k || found == nullptr) {
+            ShowError(invalid, "File Error");
+            return false;
+        }
+        FieldChecks checks;
+        checks.Check("side", ripZone, limits::kInt)
+            .Check("DBH", tree.m_DBH, limits::kDiameter)
+            .Check("year died", died, limits::kYear)
+            .Check("height", tree.m_Height, limits::kTreeHeight)
+            .Check("distance to bank", tree.m_DistToBank, limits::kDistance)
+            .Check("count", count, limits::kTreeCount)
+            .Check("year fell", fell, limits::kYear)
+            .Check("fall angle", tree.m_TreeFallAngle, limits::kAngle)
+            .Check("distance downstream", tree.m_DistDownStream, limits::kDistance);
+        if (!checks.Ok()) {
+            ShowError(invalid + checks.Suffix(), "File Error");
+            return false;
+        }
+        tree.RipZone = static_cast<int>(ripZone);
+        tree.TreeYrDied = static_cast<int>(died);
+        tree.m_TreeCount = static_cast<int>(count);
+        tree.m_YrTreeFell = static_cast<int>(fell);
+        // The line stands for at least one tree.
+        const std::size_t trees = count > 1 ? static_cast<std::size_t>(count) : 1;
+        if (InputTreeCount(doc) + trees > doc.m_MaxInputTrees) {
+            ShowError(TooManyTreesText(doc, path), "File Error");
             return false;
         }
         tree.species = species;

@@ -65,6 +65,10 @@ bool WriteFlowFile(const CFenlowDoc& doc) {
 
 bool ReadFlowFile(CFenlowDoc& doc) {
     InputFile file(doc.m_FlowFileName);
+    if (file.NotRegular()) {
+        ShowError(file.OpenErrorText(), "File Error");
+        return false;
+    }
     if (!file) {
         ShowError("Error opending flow file " + doc.m_FlowFileName, "Error");
         return false;
@@ -85,11 +89,11 @@ bool ReadFlowFile(CFenlowDoc& doc) {
     {
         CLocaleScope cLocale;
         char word[kRecordWordSize + 1] = {};
-        int year = 0;
+        long long year = 0;  // read wide: a year beyond the integers cannot overflow
         // A record that does not scan keeps the flow of the one before it.
         float flow = 0.0f;
         for (int k = 1; k <= used; ++k) {
-            const int scanned = std::fscanf(file.get(), "%255s %i, %f", word, &year, &flow);
+            const int scanned = std::fscanf(file.get(), "%255s %lli, %f", word, &year, &flow);
             static_cast<void>(scanned);
             records[static_cast<std::size_t>(k)] = flow;
         }

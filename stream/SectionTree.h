@@ -2,17 +2,22 @@
 // The stream network: a binary tree of sections rooted at the basin outlet.
 // A node's children are the (at most two) sections flowing into it from
 // upstream. The tree owns its nodes and each node owns its section.
+//
+// No operation recurses, so a chain of any length cannot overflow the
+// stack, and a section is found by id through an index in constant time.
 
 #include "stream/Section.h"
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
 
 namespace qb {
 
 struct SectionNode {
     SectionNode() = default;
-    // Deletes the first upstream subtree, then the second, then the section.
+    // Deletes the upstream subtrees, upstream first (first subtree, second
+    // subtree, then each node), then the section.
     ~SectionNode();
     SectionNode(const SectionNode&) = delete;
     SectionNode& operator=(const SectionNode&) = delete;
@@ -21,13 +26,18 @@ struct SectionNode {
     std::unique_ptr<SectionNode> m_SecondUpstream;  // second upstream child, or none
     SectionNode* m_Downstream = nullptr;            // downstream parent; none at the root
     std::unique_ptr<Section> m_Section;             // the section of this node
+
+    // Depth below the root (0 at the root) and a jump pointer to an ancestor,
+    // chosen so that any ancestor is reached in a logarithmic number of steps.
+    int m_Depth = 0;
+    SectionNode* m_Jump = nullptr;
 };
 
 class SectionTree {
 public:
     SectionTree() = default;
     ~SectionTree();
-    SectionTree(SectionTree&& other) noexcept = default;
+    SectionTree(SectionTree&& other) noexcept;
     // Deletes the current nodes (upstream first) before taking other's.
     SectionTree& operator=(SectionTree&& other) noexcept;
     SectionTree(const SectionTree&) = delete;
@@ -41,7 +51,7 @@ public:
     // The first node, in pre-order from the root, whose section has `id`.
     SectionNode* FindById(int id) const;
     // Number of nodes.
-    int Count() const;
+    int Count() const { return m_Count; }
     // Calls `action` for every section, each after all sections upstream of
     // it: first subtree, second subtree, then the node.
     void VisitUpstreamFirst(const std::function<void(Section&)>& action) const;
@@ -52,6 +62,13 @@ private:
     void Clear();
 
     std::unique_ptr<SectionNode> m_Root;  // the basin outlet's node
+    int m_Count = 0;
+    // For each id, the first node with that id in pre-order.
+    std::unordered_map<int, SectionNode*> m_FirstById;
 };
+
+// True when `a` comes before `b` in pre-order (the node, its first
+// subtree, its second subtree). Both must be nodes of one tree.
+bool PrecedesInPreOrder(const SectionNode* a, const SectionNode* b);
 
 }  // namespace qb

@@ -190,16 +190,16 @@ elif case == "interrupt_during_years":
     print("SIGINT in the years: exit 130, nothing written")
 
 elif case == "interrupt_while_reading":
-    # The basin file is a FIFO nobody writes to: the run waits in its open,
-    # reading its inputs, when the signal comes.
-    os.remove(os.path.join(basin, "quillbrook.bsn"))
-    os.mkfifo(os.path.join(basin, "quillbrook.bsn"))
-    process = subprocess.Popen([program, "--years", "5", "--quiet"], cwd=basin, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.PIPE, text=True)
+    # The scenario file is a FIFO nobody writes to (the input files proper
+    # must be regular files, but a scenario may be a pipe): the run waits in
+    # its open, reading its inputs, when the signal comes.
+    os.mkfifo(os.path.join(basin, "waiting.toml"))
+    process = subprocess.Popen([program, "--years", "5", "--quiet", "--scenario", "waiting.toml"], cwd=basin,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     deadline = time.monotonic() + 60
     # The kernel's name of the wait in a FIFO's open differs by version.
     while open(f"/proc/{process.pid}/wchan").read() not in ("wait_for_partner", "fifo_open"):
-        assert process.poll() is None and time.monotonic() < deadline, "the run never waited in the basin's open"
+        assert process.poll() is None and time.monotonic() < deadline, "the run never waited in the scenario's open"
         time.sleep(0.01)
     process.send_signal(signal.SIGINT)
     _, err = process.communicate(timeout=60)

@@ -130,6 +130,22 @@ TEST_F(BasinFileTest, GrammarAndMessages) {
          {"File Error: Premature End of File reading file: [treeFiles] "}},
         {"a misnumbered log file entry", "[logFile]\ncount=1\n2=a.RLF\n", true, 0,
          {"File Error: Invalid section description read LogFiles 2"}},
+        {"region 1 and the edges of the reach fields", kSections + "[reaches]\ncount=1\n1=1,X,100000,1000,1000,1,10000,1,0,0\n",
+         true, 1, {}},
+        {"a region outside 0..1", kSections + "[reaches]\ncount=1\n1=1,X,100,5,0,1,100,2,0,0\n", true, 0,
+         {"File Error: Invalid section description reading reach 1: region 2 is outside 0..1"}},
+        {"a negative region", kSections + "[reaches]\ncount=1\n1=1,X,100,5,0,1,100,-1,0,0\n", true, 0,
+         {"File Error: Invalid section description reading reach 1: region -1 is outside 0..1"}},
+        {"a region beyond the integers", kSections + "[reaches]\ncount=1\n1=1,X,100,5,0,1,100,2147483648,0,0\n", true, 0,
+         {"File Error: Invalid section description reading reach 1: region 2147483648 is outside 0..1"}},
+        {"a length that is no number", kSections + "[reaches]\ncount=1\n1=1,X,nan,5,0,1,100,0,0,0\n", true, 0,
+         {"File Error: Invalid section description reading reach 1: length nan is outside 0..100000"}},
+        {"a length past the limit", kSections + "[reaches]\ncount=1\n1=1,X,1e11,5,0,1,100,0,0,0\n", true, 0,
+         {"File Error: Invalid section description reading reach 1: length 100000000000 is outside 0..100000"}},
+        {"a negative width", kSections + "[reaches]\ncount=1\n1=1,X,100,-0.5,0,1,100,0,0,0\n", true, 0,
+         {"File Error: Invalid section description reading reach 1: width -0.5 is outside 0..1000"}},
+        {"a section whose reserved value is infinite", "[section]\ncount=1\n1=1,inf,0,0,0,0,0,0\n", true, 0,
+         {"File Error: Invalid section description read section 1: reserved value 1 inf is outside -3e+38..3e+38"}},
         {"a comment longer than a line piece: its tail is read as a data line",
          std::string(";").append(300, 'x').append("\n"), false, 0,
          {"File Error: OnOpenDoc::Unexpected leading character reading file: " + path}},
@@ -163,6 +179,38 @@ TEST_F(BasinFileTest, LongNamesAndLongLinesAreReadWithoutOverrun) {
     doc = std::make_unique<CFenlowDoc>();
     EXPECT_FALSE(Open("[treeFiles]\ncount=0\n[" + std::string(300, 'x') + "\n"));
     EXPECT_EQ(Messages().size(), 2u);
+}
+
+TEST_F(BasinFileTest, SectionsAndReachesAreCapped) {
+    doc->m_MaxSections = 2;
+    doc->m_MaxReaches = 1;
+    EXPECT_TRUE(Open(kSections + "[reaches]\ncount=2\n1=1,A,100,5,0,1,100,0,0,0\n2=2,B,100,5,0,1,100,0,0,0\n"));
+    EXPECT_EQ(doc->m_SectionTree.Count(), 2);
+    EXPECT_EQ(doc->m_Reaches.size(), 1u);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{
+                              "File Error: Too many sections in the basin file: more than 2 (the limit of sections)",
+                              "File Error: Too many reaches in the basin file: more than 1 (the limit of reaches)"}));
+}
+
+// A section is looked up downstream before it is placed, so one that names
+// itself never finds itself: first in the file it is the outlet, later (its
+// id not yet in the tree) it is a second root and left out, and with its id
+// already in the tree (a repeated id) it flows into the earlier section.
+TEST_F(BasinFileTest, ASectionNamingItselfDownstreamIsPlacedByTheSectionsBeforeIt) {
+    ASSERT_TRUE(Open("[section]\ncount=3\n"
+                     "1=1,0,0,0,0,0,0,1\n"
+                     "2=2,0,0,0,0,0,0,2\n"
+                     "3=1,0,0,0,0,0,0,1\n"
+                     "[reaches]\ncount=1\n1=1,A,100,5,0,1,100,0,0,0\n"));
+    const SectionNode* root = doc->m_SectionTree.Root();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(doc->m_SectionTree.Count(), 2);
+    EXPECT_EQ(root->m_Section->m_Id, 1);
+    ASSERT_NE(root->m_FirstUpstream, nullptr);
+    EXPECT_EQ(root->m_FirstUpstream->m_Section->m_Id, 1);
+    EXPECT_EQ(root->m_SecondUpstream, nullptr);
+    EXPECT_EQ(doc->m_SectionTree.FindById(2), nullptr);
+    EXPECT_EQ(doc->m_SectionTree.FindById(1), root);
 }
 
 TEST_F(BasinFileTest, AMissingFileFailsToOpen) {

@@ -1,4 +1,5 @@
 #include "stream/FlowRegime.h"
+#include "stream/FlowFileCheck.h"
 
 #include "core/FenlowDoc.h"
 #include "core/ModelContext.h"
@@ -140,6 +141,50 @@ TEST_F(FlowRegimeTest, FileErrorsKeepTheFlows) {
     EXPECT_EQ(Messages(), "Warning: Error creating flow file no-such-folder/flows.flo\n");
     EXPECT_EQ(doc->m_FlowByYear.size(), 3u) << "the run goes on with the drawn flows";
     EXPECT_GE(doc->m_FlowByYear[1], 1.0f);
+}
+
+TEST_F(FlowRegimeTest, TheRunnersCheckOfAFlowFile) {
+    struct Case {
+        const char* what;
+        std::string text;  // written as flows.flo; "DIR" makes it a directory
+        int years;
+        bool ok;
+        std::string messages;
+    };
+    const std::vector<Case> cases = {
+        {"records read", "count= 2\nYear 1, 3.5\n Year 2, 0.1\n ", 4, true, ""},
+        {"a missing file", "", 3, false, "Error: Error opending flow file gone.flo\n"},
+        {"a directory", "DIR", 3, false, "File Error: Error opening file: flows.flo (not a regular file)\n"},
+        {"no count line", "Year 1, 2.5\n", 3, false, "File Error: Invalid Count reading Section: [Flow], Line:  Year 1, 2.5\n\n"},
+        {"count 0", "count= 0\n", 3, false, "File Error: Flow file flows.flo: count 0 gives no flows (it must be at least 1)\n"},
+        {"a negative count", "count= -4\nYear 1, 2\n", 3, false,
+         "File Error: Flow file flows.flo: count -4 gives no flows (it must be at least 1)\n"},
+        {"a flow that is no number", "count= 2\nYear 1, 2\n Year 2, nan\n", 3, false,
+         "File Error: Flow file flows.flo: record 2 gives flow nan, which is not a finite number\n"},
+        {"a flow too large for a float", "count= 1\nYear 1, 1e308\n", 3, false,
+         "File Error: Flow file flows.flo: record 1 gives flow inf, which is not a finite number\n"},
+        {"a record past the years run is not read", "count= 2\nYear 1, 2\n Year 2, nan\n", 1, true, ""},
+        {"dry years and a flood are warnings", "count= 3\nYear 1, 0\n Year 2, 100.5\n Year 3, 2\n", 3, true,
+         "Warning: Flow file flows.flo: record 1 gives flow 0, outside 0.1..100 (2 of the 3 records the run uses)\n"},
+        {"records that do not read", "count= 4\nYear 1, 2\n Year x, 3\n", 4, true,
+         "Warning: Flow file flows.flo: record 2 does not read as \"WORD YEAR, FLOW\" (3 of the 4 records the run "
+         "uses); such a record repeats the flow before it\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sink.messages.clear();
+        std::filesystem::remove_all(scratch.path() / "flows.flo");
+        doc->m_FlowFileName = "flows.flo";
+        if (c.text == "DIR")
+            std::filesystem::create_directory(scratch.path() / "flows.flo");
+        else if (c.text.empty())
+            doc->m_FlowFileName = "gone.flo";
+        else
+            scratch.Write("flows.flo", c.text);
+        doc->m_Years = c.years;
+        EXPECT_EQ(CheckFlowFile(*doc), c.ok);
+        EXPECT_EQ(Messages(), c.messages);
+    }
 }
 
 TEST_F(FlowRegimeTest, YearFlowByType) {

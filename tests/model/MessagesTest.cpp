@@ -1,4 +1,5 @@
 #include "core/Messages.h"
+#include "core/TerminalText.h"
 
 #include "TestSupport.h"
 
@@ -28,6 +29,12 @@ TEST_F(MessagesTest, CaptionsTextsAndKinds) {
         EXPECT_EQ(sink.messages[i].text, expected[i].text);
         EXPECT_EQ(sink.messages[i].caption, expected[i].caption);
     }
+}
+
+TEST(TerminalTextTest, ControlCharactersAreEscapedButLineBreaksAndTabsKept) {
+    EXPECT_EQ(EscapeControls(std::string("Trib\x1b[2J\x07 A\r\tx\x7f\n", 16)), "Trib\\x1b[2J\\x07 A\\x0d\tx\\x7f\n");
+    EXPECT_EQ(EscapeControls(std::string("a\0b", 3)), "a\\x00b");
+    EXPECT_EQ(EscapeControls("Main-1 \xc3\xa9"), "Main-1 \xc3\xa9");  // UTF-8 stays as it is
 }
 
 TEST_F(MessagesTest, CaptionIsCutAtSixtyThreeCharacters) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -112,6 +113,85 @@ TEST(NetworkTest, SectionsAreDeletedUpstreamFirst) {
         EXPECT_EQ(tree.Root(), nullptr);
     }
     EXPECT_EQ(deleted.size(), 5u);
+}
+
+
+// The pre-order search and post-order visit the tree's index and loops must
+// match, written the plain recursive way over small trees.
+SectionNode* ReferenceFind(SectionNode* node, int id) {
+    if (node == nullptr) return nullptr;
+    if (node->m_Section->m_Id == id) return node;
+    if (SectionNode* found = ReferenceFind(node->m_FirstUpstream.get(), id)) return found;
+    return ReferenceFind(node->m_SecondUpstream.get(), id);
+}
+
+void ReferenceVisit(const SectionNode* node, std::vector<const Section*>& order) {
+    if (node == nullptr) return;
+    ReferenceVisit(node->m_FirstUpstream.get(), order);
+    ReferenceVisit(node->m_SecondUpstream.get(), order);
+    order.push_back(node->m_Section.get());
+}
+
+TEST(NetworkTest, IndexedSearchAndLoopsMatchTheRecursiveOrder) {
+    // Trees grown as the basin reader grows them: each new section goes under
+    // the section FindById gives for a downstream id, with ids repeated so
+    // that later nodes often precede earlier ones of the same id in pre-order.
+    std::uint32_t state = 12345;
+    auto next = [&state](std::uint32_t n) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % n;
+    };
+    for (int trial = 0; trial < 200; ++trial) {
+        std::vector<int> deleted;
+        {
+            SectionTree tree;
+            const int size = 1 + static_cast<int>(next(60));
+            const int ids = 1 + static_cast<int>(next(12));
+            for (int i = 0; i < size; ++i) {
+                const int id = 1 + static_cast<int>(next(static_cast<std::uint32_t>(ids)));
+                const int downstream = static_cast<int>(next(static_cast<std::uint32_t>(ids + 1)));
+                SectionNode* parent = tree.FindById(downstream);
+                ASSERT_EQ(parent, ReferenceFind(tree.Root(), downstream));
+                tree.Insert(parent, std::make_unique<RecordingSection>(id, deleted));
+            }
+            for (int id = 0; id <= ids + 1; ++id) ASSERT_EQ(tree.FindById(id), ReferenceFind(tree.Root(), id));
+            std::vector<const Section*> expected, visited;
+            ReferenceVisit(tree.Root(), expected);
+            tree.VisitUpstreamFirst([&](Section& s) { visited.push_back(&s); });
+            ASSERT_EQ(visited, expected);
+            EXPECT_EQ(tree.Count(), static_cast<int>(expected.size()));
+            expected.clear();
+            ReferenceVisit(tree.Root(), expected);
+            std::vector<int> expectedIds;
+            for (const Section* s : expected) expectedIds.push_back(s->m_Id);
+            deleted.clear();
+            tree = SectionTree();
+            ASSERT_EQ(deleted, expectedIds);  // deleted upstream first, as visited
+        }
+    }
+}
+
+TEST(NetworkTest, ALongChainIsSearchedVisitedAndDeletedWithoutRecursion) {
+    // Deep enough that a recursive destructor or search overflows the stack.
+    constexpr int kLength = 300000;
+    SectionTree tree;
+    SectionNode* node = nullptr;
+    for (int id = 1; id <= kLength; ++id) node = tree.Insert(tree.FindById(id - 1), MakeSection(id));
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->m_Depth, kLength - 1);
+    EXPECT_EQ(tree.FindById(kLength), node);
+    EXPECT_EQ(tree.Count(), kLength);
+    int first = 0;
+    long long visits = 0;
+    tree.VisitUpstreamFirst([&](Section& s) {
+        if (visits++ == 0) first = s.m_Id;
+    });
+    EXPECT_EQ(first, kLength);
+    EXPECT_EQ(visits, kLength);
+    // A repeated id deep in the chain is still found at the first node.
+    EXPECT_TRUE(PrecedesInPreOrder(tree.FindById(1), node));
+    EXPECT_NE(tree.Insert(node, MakeSection(2)), nullptr);
+    EXPECT_EQ(tree.FindById(2)->m_Depth, 1);
 }
 
 }  // namespace

@@ -62,7 +62,19 @@ TEST_F(TreeAndLogFilesTest, TreeKillFileCases) {
         {"an unknown species is an invalid entry", "count=2\n1=PSME,1,50,3,0,0,1,-1,0,0\n2=abam,1,50,3,0,0,1,-1,0,0\n",
          0, 1, "File Error: Invalid section description read Tree 2"},
         {"a tree count no stand holds is an invalid entry", "count=1\n1=PSME,1,50,3,0,0,2000000000,-1,0,0\n", 0, 0,
-         "File Error: Invalid section description read Tree 1"},
+         "File Error: Invalid section description read Tree 1: count 2000000000 is outside 0..100000"},
+        {"a count just past the limit", "count=1\n1=PSME,1,50,3,0,0,100001,-1,0,0\n", 0, 0,
+         "File Error: Invalid section description read Tree 1: count 100001 is outside 0..100000"},
+        {"a DBH that is no number", "count=1\n1=PSME,1,nan,3,0,0,1,-1,0,0\n", 0, 0,
+         "File Error: Invalid section description read Tree 1: DBH nan is outside 0..2000"},
+        {"a DBH too large for a float", "count=1\n1=PSME,1,1e308,3,0,0,1,-1,0,0\n", 0, 0,
+         "File Error: Invalid section description read Tree 1: DBH inf is outside 0..2000"},
+        {"the largest DBH and height, negative years and distances",
+         "count=1\n1=PSME,1,2000,-100000,200,-1000000,1,-100000,-1000000,-1000000\n", 1, 1, ""},
+        {"a death year beyond the integers", "count=1\n1=PSME,1,50,4294967296,0,0,1,-1,0,0\n", 0, 0,
+         "File Error: Invalid section description read Tree 1: year died 4294967296 is outside -100000..100000"},
+        {"a negative height", "count=1\n1=PSME,1,50,3,-1,0,1,-1,0,0\n", 0, 0,
+         "File Error: Invalid section description read Tree 1: height -1 is outside 0..200"},
         {"octal and hexadecimal integers", "count=1\n1=PSME,010,50,0x10,0,0,1,-1,0,0\n", 1, 1, ""},
     };
     for (const ReaderCase& c : cases) {
@@ -76,6 +88,44 @@ TEST_F(TreeAndLogFilesTest, TreeKillFileCases) {
         else
             EXPECT_TRUE(sink.messages.empty()) << Only();
     }
+}
+
+TEST_F(TreeAndLogFilesTest, TreesAndLogsOfAllFilesTogetherAreCapped) {
+    doc->m_MaxInputTrees = 5;
+    doc->m_MaxInputLogs = 2;
+    EXPECT_EQ(ReadTrees("count=2\n1=PSME,1,50,3,0,0,3,-1,0,0\n2=PSME,1,50,3,0,0,1,-1,0,0\n"), 1);
+    EXPECT_EQ(doc->m_InitialTrees.size(), 4u);
+    EXPECT_TRUE(sink.messages.empty()) << Only();
+    // A second file: its first line stands for two trees, one too many.
+    EXPECT_EQ(ReadTrees("count=1\n1=PSME,1,50,3,0,0,2,-1,0,0\n"), 0);
+    EXPECT_EQ(doc->m_InitialTrees.size(), 4u);
+    const std::string trees = (scratch.path() / "t.tkf").string();
+    EXPECT_EQ(Only(), "File Error: Too many trees in " + trees +
+                          ": the tree kill and initial forest files together hold more than 5 trees (the limit of "
+                          "trees read)");
+    sink.messages.clear();
+    EXPECT_EQ(ReadLogs("count=3\n1=PSME,12,0,0,20,35,15,0,40,0,0\n2=PSME,12,0,0,20,35,15,0,40,0,0\n"
+                       "3=PSME,12,0,0,20,35,15,0,40,0,0\n"),
+              0);
+    EXPECT_EQ(doc->m_InitialLogs.size(), 2u);
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_NE(sink.messages[0].text.find("more than 2 logs"), std::string::npos) << sink.messages[0].text;
+}
+
+TEST_F(TreeAndLogFilesTest, OnlyRegularFilesAreRead) {
+    // A directory, a device read for ever, and a link to a regular file.
+    std::filesystem::create_directory(scratch.path() / "dir.tkf");
+    EXPECT_EQ(ReadTreeKillFile(*doc, (scratch.path() / "dir.tkf").string(), reach), 0);
+    EXPECT_EQ(ReadReachLogFile(*doc, "/dev/zero", &reach), 0);
+    ASSERT_EQ(sink.messages.size(), 2u);
+    EXPECT_EQ(sink.messages[0].text, "Error opening file: " + (scratch.path() / "dir.tkf").string() +
+                                         " (not a regular file)");
+    EXPECT_EQ(sink.messages[1].text, "Error opening file: /dev/zero (not a regular file)");
+    sink.messages.clear();
+    const auto target = scratch.Write("real.tkf", "count=1\n1=PSME,1,50,3,0,0,1,-1,0,0\n");
+    std::filesystem::create_symlink(target, scratch.path() / "link.tkf");
+    EXPECT_EQ(ReadTreeKillFile(*doc, (scratch.path() / "link.tkf").string(), reach), 1);
+    EXPECT_TRUE(sink.messages.empty()) << Only();
 }
 
 TEST_F(TreeAndLogFilesTest, TreeFieldsAndSides) {
@@ -125,6 +175,14 @@ TEST_F(TreeAndLogFilesTest, ReachLogFileCases) {
          "File Error: Invalid section description read Log 2"},
         {"file ends early", "count=2\n1=PSME,12,0,0,20,35,15,0,40,0,0\n", -1, 1,
          "File Error: Premature End of File reading file: [logs] "},
+        {"an age whose negation overflows", "count=1\n1=PSME,12,0,0,20,35,-2147483648,0,40,0,0\n", 0, 0,
+         "File Error: Invalid section description read Log 1: age -2147483648 is outside -100000..100000"},
+        {"a length that is no number", "count=1\n1=PSME,nan,0,0,20,35,15,0,40,0,0\n", 0, 0,
+         "File Error: Invalid section description read Log 1: length nan is outside 0..1000"},
+        {"a position too large for a float", "count=1\n1=PSME,12,0,0,20,35,15,0,1e308,0,0\n", 0, 0,
+         "File Error: Invalid section description read Log 1: position inf is outside -1000000..1000000"},
+        {"a negative diameter", "count=1\n1=PSME,12,0,0,-0.5,35,15,0,40,0,0\n", 0, 0,
+         "File Error: Invalid section description read Log 1: top diameter -0.5 is outside 0..2000"},
         {"an unknown species is kept out of play", "count=1\n1=abam,12,0,0,20,35,15,0,40,0,0\n", 1, 1,
          "Log Error: Unable to locate Species in log description... Log ID = 1"},
     };

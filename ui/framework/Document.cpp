@@ -24,6 +24,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 namespace qb::ui {
@@ -153,7 +154,7 @@ CDocument::RunOutcome CDocument::Run(const RunSetup& setup, RunProgress* progres
     const auto start = std::chrono::steady_clock::now();
 
     bool written = true;
-    {
+    try {
         // Every file the run writes waits beside its target until the commit.
         RunOutputScope writing(output);
         m_Doc->SetProgress(progress);
@@ -168,6 +169,13 @@ CDocument::RunOutcome CDocument::Run(const RunSetup& setup, RunProgress* progres
                                                 outcome.monteCarlo, setup.iterations};
             written = report::WriteRunReport(*m_Doc, report, shown, "results/report.html") && written;
         }
+    } catch (const std::bad_alloc&) {
+        // A run that outgrows the memory ends with a box, never an abort;
+        // the earlier results stay as they were.
+        m_Doc->SetProgress(nullptr);
+        output.Discard();
+        ShowError("out of memory", "Error");
+        return outcome;
     }
     ++m_RunsSinceStartUp;
     if (m_Doc->m_RunStopped) {
