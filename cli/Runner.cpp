@@ -1,6 +1,7 @@
 #include "cli/Runner.h"
 
 #include "cli/BasinInventory.h"
+#include "cli/ClusterRun.h"
 #include "cli/ConsoleSinks.h"
 #include "cli/Interrupts.h"
 #include "cli/ProgressBar.h"
@@ -8,6 +9,7 @@
 #include "cli/RunSummary.h"
 #include "core/FenlowDoc.h"
 #include "core/ModelContext.h"
+#include "core/PerIterationRun.h"
 #include "io/BasinFile.h"
 #include "io/InputFileRecord.h"
 #include "io/InputReadAhead.h"
@@ -31,6 +33,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include <unistd.h>
@@ -114,7 +117,11 @@ void SayInputsFailed(std::size_t errors, bool goOn) {
 int RunQuillbrook(const RunnerOptions& options) {
     RecordingStderrSink messages;
     EchoRunLog runLog;
-    SinkScope sinks(messages, runLog);
+    // Of the processes of a cluster run, process 0 alone speaks.
+    const Cluster& cluster = TheCluster();
+    CollectingMessageSink silent;
+    if (cluster.rank > 0) runLog.echo = false;
+    SinkScope sinks(cluster.rank > 0 ? static_cast<MessageSink&>(silent) : messages, runLog);
 
     // The working directory must be set before the document is constructed:
     // the species files load from it at construction.
@@ -149,6 +156,12 @@ int RunQuillbrook(const RunnerOptions& options) {
     // that every input problem is known before anything runs.
     if (opened && scenarioOk && !options.writeScenario) ReadInputsAhead(doc);
     if (!opened) SayWhyBasinFailed(options.basin);
+    std::optional<std::string> problem = StreamOptionsProblem(options, run);
+    if (!problem) problem = ClusterProblem(options, run, LauncherRanks(), BuiltWithMpi(), cluster.size);
+    if (problem) {
+        if (cluster.rank == 0) std::fprintf(stderr, "quillbrook-run: %s\n", problem->c_str());
+        return kExitUsage;
+    }
     if (options.check) {
         PrintInventory(stdout, doc, messages.messages, runLog.lines.size());
         return opened && flowFileOk && messages.InputErrorCount() == 0 ? kExitSuccess : kExitFailure;
@@ -169,6 +182,9 @@ int RunQuillbrook(const RunnerOptions& options) {
     const std::optional<std::string> settings = ScenarioText(doc, run);
     if (!settings) return kExitFailure;
     if (options.writeScenario) return WriteScenarioFile(*options.writeScenario, *settings) ? kExitSuccess : kExitFailure;
+    if (!InputsAgree(doc)) return kExitFailure;
+    const PerIterationPlan plan{options.basin, *settings, run.seed, RunThreads(options, run), cluster.size, cluster.rank};
+    if (cluster.rank > 0) return RunRemoteIterations(doc, run, plan);
 
     // One run at a time per folder; a run killed before its end left its
     // temporary files, which go now.
@@ -203,12 +219,18 @@ int RunQuillbrook(const RunnerOptions& options) {
         runLog.progress = &progress;
     }
     const bool monteCarlo = run.monteCarlo != 0;
+    record.threads = plan.threads;
+    record.ranks = plan.ranks;
     bool written = true;
     bool ran = false;
     {
         // Every file the run writes waits beside its target until the commit.
         RunOutputScope writing(output);
+        std::optional<PerIterationRunScope> perIteration;
+        if (run.perIterationStreams == 1) perIteration.emplace(doc, plan);
+        if (perIteration && plan.ranks > 1) TakeRemoteIterations(perIteration->Runner());
         written = monteCarlo ? doc.RunMonteCarlo(run.iterations, doc.m_Years) : doc.RunSingle(doc.m_Years);
+        perIteration.reset();
         progress.Finish();
         doc.SetProgress(nullptr);
         messages.progress = nullptr;

@@ -2,6 +2,8 @@
 
 #include "core/FenlowDoc.h"
 #include "core/ModelContext.h"
+#include "core/PerIterationRun.h"
+#include "core/StreamSeeds.h"
 #include "io/ClosestName.h"
 #include "io/RunSetup.h"
 
@@ -158,6 +160,18 @@ std::optional<int> ParseRunnerOptions(int argc, char** argv, RunnerOptions& opti
         ->check(CLI::IsMember({"auto", "file", "constant"}));
     app.add_option("--flow-file", options.flowFile, "Flow file for --flow-type auto or file (default default.flo)");
     app.add_option("--flow", options.flow, "Constant flow (0.1..100; default 5)")->check(RealInRange("--flow", 0.1, 100));
+    app.add_option("--streams", options.streams,
+                   "Random streams: sequential (the model's own streams, continued from iteration to iteration, "
+                   "on one thread; default) or per-iteration (each iteration its own streams from --seed: the "
+                   "same results at any number of threads)")
+        ->check(CLI::IsMember({"sequential", "per-iteration"}));
+    app.add_option("--threads", options.threads,
+                   "Worker threads of a Monte Carlo run with --streams per-iteration (1..1024; default: the cores "
+                   "this process may use)")
+        ->check(IntInRange("--threads", 1, 1024));
+    app.add_option("--seed", options.seed,
+                   fmt::format("Seed of --streams per-iteration (1..2147483646; default {})", kDefaultStreamSeed))
+        ->check(IntInRange("--seed", kLeastStreamSeed, kGreatestStreamSeed));
     AddSwitch(app, "breakage-summary", options.breakageSummary, "the breakage summary of a Monte Carlo run (default on)");
     AddSwitch(app, "movement-summary", options.movementSummary, "the movement summary of a Monte Carlo run (default on)");
     AddSwitch(app, "length-classes", options.lengthClasses,
@@ -224,6 +238,23 @@ void ApplySettings(const RunnerOptions& options, CFenlowDoc& doc, RunSetup& run)
     if (options.flowFile) doc.m_FlowFileName = *options.flowFile;
     if (options.flow) doc.m_Flow = *options.flow;
     if (options.region) BasinWide().GeographicRegion = *options.region;
+    if (options.streams) run.perIterationStreams = *options.streams == "per-iteration" ? 1 : 0;
+    if (options.seed) run.seed = *options.seed;
+}
+
+std::optional<std::string> StreamOptionsProblem(const RunnerOptions& options, const RunSetup& run) {
+    if (run.perIterationStreams == 1) return std::nullopt;
+    if (options.threads && *options.threads > 1)
+        return fmt::format("--threads {} needs --streams per-iteration: sequential streams run on one thread",
+                           *options.threads);
+    if (options.seed)
+        return "--seed needs --streams per-iteration: sequential streams start from the model's own seeds";
+    return std::nullopt;
+}
+
+int RunThreads(const RunnerOptions& options, const RunSetup& run) {
+    if (options.threads) return *options.threads;
+    return run.perIterationStreams == 1 ? UsableCores() : 1;
 }
 
 }  // namespace qb::cli

@@ -47,6 +47,11 @@ struct RunnerOptions {
     std::optional<std::string> flowFile;   // flow file, relative to the working directory
     std::optional<float> flow;             // constant flow, 0.1..100
 
+    // Random streams and threads.
+    std::optional<std::string> streams;  // --streams sequential | per-iteration
+    std::optional<int> threads;          // --threads, 1..1024 (per-iteration streams only)
+    std::optional<int> seed;             // --seed, 1..2147483646 (per-iteration streams only)
+
     // Summaries of a Monte Carlo run.
     std::optional<bool> breakageSummary;     // --breakage-summary / --no-breakage-summary
     std::optional<bool> movementSummary;     // --movement-summary / --no-movement-summary
@@ -66,5 +71,12 @@ std::optional<int> ParseRunnerOptions(int argc, char** argv, RunnerOptions& opti
 // values and the run setup. Called after the basin file and the scenario, so
 // that an option overrides both.
 void ApplySettings(const RunnerOptions& options, CFenlowDoc& doc, RunSetup& run);
+
+// The usage error of --threads or --seed under sequential streams (the mode
+// in force after the scenario and the options), if there is one.
+std::optional<std::string> StreamOptionsProblem(const RunnerOptions& options, const RunSetup& run);
+// The worker threads of the run: --threads, else the cores the process may
+// use with per-iteration streams, 1 with sequential ones.
+int RunThreads(const RunnerOptions& options, const RunSetup& run);
 
 }  // namespace qb::cli

@@ -1,3 +1,4 @@
+#include "cli/ClusterRun.h"
 #include "cli/Interrupts.h"
 #include "cli/Runner.h"
 #include "cli/RunnerOptions.h"
@@ -6,6 +7,7 @@
 #include <new>
 
 int main(int argc, char** argv) {
+    qb::cli::ClusterSession cluster(argc, argv);
     qb::cli::InstallInterruptHandlers();
     // Running out of memory ends the run with a message and exit code 1,
     // never with an abort.

@@ -20,6 +20,7 @@
 
 namespace qb {
 
+class IterationRunner;
 class Log;
 class Reach;
 class ResultTablesListener;
@@ -69,6 +70,7 @@ public:
     // file, with m_RunStopped and m_RunInterrupted set and the iteration
     // (from 1) and year it stopped in.
     void SetInterruptFlag(const std::atomic<bool>* flag) { m_InterruptFlag = flag; }
+    const std::atomic<bool>* InterruptFlag() const { return m_InterruptFlag; }
     bool m_RunInterrupted = false;
     int m_InterruptedIteration = 0;
     int m_InterruptedYear = 0;
@@ -77,6 +79,17 @@ public:
 
     // Receives a call at the start of every simulated year (may be null).
     void SetProgress(RunProgress* progress) { m_Progress = progress; }
+    RunProgress* Progress() const { return m_Progress; }
+
+    // Runs a Monte Carlo run's iterations instead of the loop of
+    // RunMonteCarlo (not owned; null: the document's own loop, in turn).
+    IterationRunner* m_IterationRunner = nullptr;
+    // The set-up of RunMonteCarlo for a document that runs one iteration of
+    // a run on a worker (core/PerIterationRun.cpp): the same tables and
+    // forests, with the flows and growth index given instead of drawn.
+    void SetUpWorkerIteration(int iterations, int years, const std::vector<float>& flows,
+                              const std::vector<float>& growthIndex,
+                              const std::vector<std::vector<float>>& degreeDayFactors);
 
     // Deletes the trees of every initial-forest entry and empties their lists.
     void EmptyInitialForestTrees();

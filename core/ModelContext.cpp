@@ -14,33 +14,30 @@ MemoryRunLog& DefaultRunLog() {
     return log;
 }
 
-ModelContext& ProcessContext() {
-    static ModelContext context;
-    return context;
-}
-
-thread_local ModelContext* activeContext = nullptr;
-
 }  // namespace
 
-ModelContext::ModelContext() : messages(&DefaultSink()), runLog(&DefaultRunLog()) {}
+namespace detail {
 
-ModelContext& Context() {
-    if (activeContext == nullptr) activeContext = &ProcessContext();
-    return *activeContext;
-}
+ModelContext processContext;
+
+thread_local constinit ModelContext* activeContext = nullptr;
+
+}  // namespace detail
+
+ModelContext::ModelContext() : messages(&DefaultSink()), runLog(&DefaultRunLog()) {}
 
 void SetMessageSink(MessageSink* sink) { Context().messages = sink ? sink : &DefaultSink(); }
 
 void SetRunLog(RunLog* log) { Context().runLog = log ? log : &DefaultRunLog(); }
 
 ScopedModelContext::ScopedModelContext()
-    : m_Context(std::make_unique<ModelContext>()), m_Previous(&Context()) {
-    m_Context->messages = m_Previous->messages;
-    m_Context->runLog = m_Previous->runLog;
-    activeContext = m_Context.get();
+    : m_Context(std::make_unique<ModelContext>()), m_Previous(detail::activeContext) {
+    const ModelContext& enclosing = Context();
+    m_Context->messages = enclosing.messages;
+    m_Context->runLog = enclosing.runLog;
+    detail::activeContext = m_Context.get();
 }
 
-ScopedModelContext::~ScopedModelContext() { activeContext = m_Previous; }
+ScopedModelContext::~ScopedModelContext() { detail::activeContext = m_Previous; }
 
 }  // namespace qb

@@ -39,17 +39,36 @@ struct ModelContext {
     BasinWideValues basin;
     IdCounters ids;
     RandomStreams random;
+    // With per-iteration streams, the set the run's flows and growth index
+    // are drawn from (not owned); null: they come from `random`.
+    RandomStreams* runStreams = nullptr;
     MessageSink* messages;  // never null
     RunLog* runLog;         // never null
 };
 
+namespace detail {
+// The context a scope made active on this thread; null for the process-wide one.
+extern thread_local constinit ModelContext* activeContext;
+// The process-wide context, made before main runs (no static object of the
+// model reaches the context while it is being made).
+extern ModelContext processContext;
+}  // namespace detail
+
 // The active context (the process-wide one unless a scope replaced it).
-ModelContext& Context();
+inline ModelContext& Context() {
+    ModelContext* active = detail::activeContext;
+    return active != nullptr ? *active : detail::processContext;
+}
 
 inline CFenlowDoc* CurrentDocument() { return Context().currentDocument; }
 inline BasinWideValues& BasinWide() { return Context().basin; }
 inline IdCounters& Ids() { return Context().ids; }
 inline RandomStreams& Random() { return Context().random; }
+// The set of the run-wide draws: the flows and the growth index.
+inline RandomStreams& RunRandom() {
+    ModelContext& context = Context();
+    return context.runStreams != nullptr ? *context.runStreams : context.random;
+}
 inline MessageSink& Messages() { return *Context().messages; }
 inline RunLog& TheRunLog() { return *Context().runLog; }
 

@@ -87,6 +87,8 @@ public:
 
     T* const* begin() const { return m_Items; }
     T* const* end() const { return m_Items + m_Count; }
+    // The items' slots, for reordering in place (Count() of them).
+    T** MutableItems() { return m_Items; }
 
 private:
     static T** Allocate(std::uint32_t capacityBytes) {

@@ -14,4 +14,30 @@ RandomStreams::RandomStreams()
       TgiDraw(shared, 1500.0, 100.0, 4),
       FlowDraw(shared, 2.33, 16.0, 5) {}
 
+
+RandomStreams::RandomStreams(const StreamSeeds& seeds) : RandomStreams() { Reseed(seeds); }
+
+void RandomStreams::Reseed(const StreamSeeds& seeds) {
+    RandomVariate* const instances[kRandomInstances] = {&PercentDraw, &UnitDraw,       &BreakFractionDraw,
+                                                        &FallAngleUniform, &FallAngleNormal, &SaplingDbhDraw,
+                                                        &PlotUnitDraw, &ImpactDraw,     &TgiDraw, &FlowDraw};
+    for (int k = 0; k < kRandomInstances; ++k) instances[k]->Restart(seeds[static_cast<std::size_t>(k)]);
+    shared.haveSpare = false;
+    shared.spare = 0.0;
+}
+
+void RandomStreams::CopyStateFrom(const RandomStreams& other) {
+    PercentDraw.CopyState(other.PercentDraw);
+    UnitDraw.CopyState(other.UnitDraw);
+    BreakFractionDraw.CopyState(other.BreakFractionDraw);
+    FallAngleUniform.CopyState(other.FallAngleUniform);
+    FallAngleNormal.CopyState(other.FallAngleNormal);
+    SaplingDbhDraw.CopyState(other.SaplingDbhDraw);
+    PlotUnitDraw.CopyState(other.PlotUnitDraw);
+    ImpactDraw.CopyState(other.ImpactDraw);
+    TgiDraw.CopyState(other.TgiDraw);
+    FlowDraw.CopyState(other.FlowDraw);
+    shared = other.shared;
+}
+
 }  // namespace qb

@@ -4,13 +4,22 @@
 // consecutive runs and Monte Carlo iterations continue the same streams.
 
 #include "core/RandomVariate.h"
+#include "core/StreamSeeds.h"
 
 namespace qb {
 
 struct RandomStreams {
     RandomStreams();
+    // The instances started from `seeds`, the spare normal clear.
+    explicit RandomStreams(const StreamSeeds& seeds);
     RandomStreams(const RandomStreams&) = delete;
     RandomStreams& operator=(const RandomStreams&) = delete;
+
+    // Starts every instance again from `seeds` and clears the spare normal.
+    void Reseed(const StreamSeeds& seeds);
+    // Takes every instance's state and the shared state of another set (the
+    // parameters of the instances stay), to put a set back as it was.
+    void CopyStateFrom(const RandomStreams& other);
 
     VariateShared shared;  // seed counter and spare deviate; declared first
 

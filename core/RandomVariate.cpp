@@ -37,9 +37,19 @@ RandomVariate::RandomVariate(VariateShared& shared, int kind, int seed, std::str
       m_Label(std::move(label)) {}
 
 double RandomVariate::Next() {
+    ++m_Draws;
     // The product needs 62 bits: form it exactly in 64-bit integers.
     const std::int64_t product = static_cast<std::int64_t>(m_Multiplier) * m_State;
-    m_State = static_cast<std::int32_t>(product % kModulus);
+    if (product >= 0) {
+        // product mod (2^31 - 1) without a division: 2^31 is 1 modulo it, so
+        // the high bits add to the low 31 bits; two subtractions at most.
+        std::int64_t r = (product & kModulus) + (product >> 31);
+        if (r >= kModulus) r -= kModulus;
+        if (r >= kModulus) r -= kModulus;
+        m_State = static_cast<std::int32_t>(r);
+    } else {
+        m_State = static_cast<std::int32_t>(product % kModulus);
+    }
     return static_cast<double>(m_State) * kInverseModulus;
 }
 

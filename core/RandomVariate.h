@@ -40,8 +40,14 @@ public:
 
     // The raw generator: advances the state and returns state / modulus, in (0, 1).
     double Next();
+    // Starts the stream again from `seed` (1..2^31-2), as construction with
+    // that seed would (a Normal's two uniforms and a LogNormal's normal too).
+    virtual void Restart(std::int32_t seed) { m_State = seed; }
 
     std::int32_t State() const { return m_State; }
+    // Values the raw generator gave since construction (a Normal's and a
+    // LogNormal's come from their uniforms).
+    std::uint64_t Draws() const { return m_Draws; }
     std::int32_t Multiplier() const { return m_Multiplier; }
     const std::string& Label() const { return m_Label; }
     const std::string& Name() const { return m_Name; }
@@ -54,6 +60,7 @@ protected:
     std::string m_Label;           // "-" for every instance of the model
     std::string m_Name;            // "Uniform", "Normal" or "LogNormal"
     std::string m_ParameterNames[2];
+    std::uint64_t m_Draws = 0;
 };
 
 class Uniform final : public RandomVariate {
@@ -65,6 +72,8 @@ public:
 
     double Lower() const { return m_Lower; }
     double Upper() const { return m_Upper; }
+    // Takes the other stream's state (its parameters stay).
+    void CopyState(const Uniform& other) { m_State = other.m_State; }
 
 private:
     double m_Lower;
@@ -79,8 +88,20 @@ public:
 
     void SetMean(double mean) { m_Mean = mean; }
     void SetStdDev(double sd);
+    void Restart(std::int32_t seed) override {
+        m_State = seed;
+        m_First.Restart(seed);
+        m_Second.Restart(seed);
+    }
+    void CopyState(const Normal& other) {
+        m_State = other.m_State;
+        m_First.CopyState(other.m_First);
+        m_Second.CopyState(other.m_Second);
+    }
     double Mean() const { return m_Mean; }
     double StdDev() const { return m_StdDev; }
+    // Values each of its two uniforms gave (they are drawn in pairs).
+    std::uint64_t UniformDraws() const { return m_First.Draws(); }
 
 private:
     Uniform m_First;   // kind 1, from the Normal's seed
@@ -94,12 +115,21 @@ public:
     // mean and sd are those of the log-normal value itself.
     LogNormal(VariateShared& shared, double mean, double sd, int seed);
     double Draw() override;  // exp of a draw of the underlying normal
+    void Restart(std::int32_t seed) override {
+        m_State = seed;
+        m_Normal.Restart(seed);
+    }
+    void CopyState(const LogNormal& other) {
+        m_State = other.m_State;
+        m_Normal.CopyState(other.m_Normal);
+    }
 
     double Mean() const { return m_Mean; }
     double StdDev() const { return m_StdDev; }
     double Mu() const { return m_Mu; }
     double SigmaSquared() const { return m_SigmaSquared; }
     double Sigma() const { return m_Sigma; }
+    std::uint64_t UniformDraws() const { return m_Normal.UniformDraws(); }
 
 private:
     double m_Mean;

@@ -3,6 +3,7 @@
 
 #include "core/ElapsedTime.h"
 #include "core/FenlowDoc.h"
+#include "core/IterationRunner.h"
 #include "core/Messages.h"
 #include "core/ModelContext.h"
 #include "core/PrintRows.h"
@@ -142,7 +143,12 @@ bool CFenlowDoc::RunMonteCarlo(int iterations, int years) {
                             "and no result files were written.");
     } else {
         m_ProgressIterations = iterations;
-        for (int i = 0; i < iterations; ++i) {
+        if (m_IterationRunner != nullptr && !m_IterationRunner->RunIterations(*this, iterations, years)) {
+            m_MonteCarloRunning = false;
+            FinishRun();
+            return false;
+        }
+        for (int i = 0; i < iterations && m_IterationRunner == nullptr; ++i) {
             m_ProgressIteration = i;
             ResetIteration();
             if (!AnnualLoop(years)) {
@@ -233,7 +239,7 @@ bool CFenlowDoc::AnnualLoop(int years) {
             m_PrintRow = PrintRowOfYear(year, m_PrintInterval);
         }
 
-        for (const auto& reach : m_Reaches) UpdateJamDensity(*this, *reach);
+        UpdateJamDensities(*this);
         SelectYearFlow(*this, year);
         if (m_UseForestModel == 1) StepForests(*this, year);
 

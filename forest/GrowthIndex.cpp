@@ -20,7 +20,7 @@ void BuildGrowthIndex(CFenlowDoc& doc) {
     const double sd = doc.m_TgiSd;
     const double lower = std::max(0.0, mean - 3.0 * sd);
     const double upper = mean + 3.0 * sd;
-    Normal& draw = Random().TgiDraw;
+    Normal& draw = RunRandom().TgiDraw;
     draw.SetMean(mean);
     draw.SetStdDev(sd);
     for (float& tgi : doc.m_TgiByYear) {

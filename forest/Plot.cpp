@@ -45,17 +45,20 @@ void Plot::PurgeDeadTrees() {
 }
 
 void Plot::SortByHeight() {
-    std::vector<Tree*> trees(m_Trees.begin(), m_Trees.end());
-    std::stable_sort(trees.begin(), trees.end(),
-                     [](const Tree* a, const Tree* b) { return a->m_Height > b->m_Height; });
-    if (std::equal(trees.begin(), trees.end(), m_Trees.begin())) return;
-    TPtrArray<Tree> sorted;
-    for (Tree* tree : trees) sorted.Add(tree);
-    m_Trees = std::move(sorted);
-}
-
-bool Plot::InNoCutWidth(const Tree& tree) const {
-    return m_pForest != nullptr && tree.m_DistToBank <= m_pForest->m_NoCutWidth;
+    // A stable insertion sort in place: the list is nearly sorted from one
+    // year to the next, so this is about one pass and allocates nothing. Its
+    // order is the one order a stable sort by height can give.
+    Tree** trees = m_Trees.MutableItems();
+    const std::uint32_t n = m_Trees.Count();
+    for (std::uint32_t i = 1; i < n; ++i) {
+        Tree* tree = trees[i];
+        std::uint32_t j = i;
+        while (j > 0 && trees[j - 1]->m_Height < tree->m_Height) {
+            trees[j] = trees[j - 1];
+            --j;
+        }
+        trees[j] = tree;
+    }
 }
 
 void Plot::StepPlot(int year) {

@@ -7,14 +7,14 @@
 // 25 c .. 25 c + 25 m downstream from the upstream end of the reach.
 
 #include "core/PtrArray.h"
+#include "forest/RiparianForest.h"
+#include "forest/Tree.h"
 
 #include <array>
 
 namespace qb {
 
-class RiparianForest;
 class Species;
-class Tree;
 
 // Side of a plot, m.
 inline constexpr float kPlotSide = 25.0f;
@@ -145,7 +145,9 @@ public:
     void SumLeaveTrees();
 
     // Whether the tree stands within the forest's no-cut width.
-    bool InNoCutWidth(const Tree& tree) const;
+    bool InNoCutWidth(const Tree& tree) const {
+        return m_pForest != nullptr && tree.m_DistToBank <= m_pForest->m_NoCutWidth;
+    }
 
     RiparianForest* m_pForest = nullptr;  // forest that owns the plot (not owned)
     TPtrArray<Tree> m_Trees;              // the plot's trees, living and dead (owned)

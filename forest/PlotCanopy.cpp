@@ -27,24 +27,34 @@ void Plot::UpdateCanopy() {
     const std::uint32_t n = m_Trees.Count();
 
     // The trees that shade a tree are those listed before it (taller) whose
-    // height exceeds its own by more than the margin.
+    // height exceeds its own by more than the margin. In a list sorted
+    // tallest first they are a leading run of the list that only grows down
+    // the list, so the leaf area above a tree is a running sum over that run,
+    // added in list order as a sum over each tree's shading trees would be.
+    // Trees in the same run with the same species get the same light
+    // factors, worked out once.
+    std::uint32_t shading = 0;  // trees [0, shading) shade the current tree
+    double above = 0.0;
+    double aboveNoCut = 0.0;
+    LightResponseMemo memo;
+    LightResponseMemo memoNoCut;
     for (std::uint32_t i = 0; i < n; ++i) {
         Tree& tree = *m_Trees[i];
         if (!tree.m_Alive) continue;
-        const bool noCut = InNoCutWidth(tree);
-        double above = 0.0;
-        double aboveNoCut = 0.0;
-        for (std::uint32_t j = 0; j < i; ++j) {
-            const Tree& taller = *m_Trees[j];
-            if (!taller.m_Alive) continue;
-            if (static_cast<double>(taller.m_Height) - tree.m_Height <= kShadingHeightMargin) continue;
-            above += taller.m_LaiShare;
-            if (noCut && InNoCutWidth(taller)) aboveNoCut += taller.m_LaiShare;
+        const double height = tree.m_Height;
+        while (shading < i && static_cast<double>(m_Trees[shading]->m_Height) - height > kShadingHeightMargin) {
+            const Tree& taller = *m_Trees[shading];
+            if (taller.m_Alive) {
+                above += taller.m_LaiShare;
+                if (InNoCutWidth(taller)) aboveNoCut += taller.m_LaiShare;
+            }
+            ++shading;
         }
+        const bool noCut = InNoCutWidth(tree);
         tree.m_LaiAbove = static_cast<float>(above);
         tree.m_LaiAboveNoCut =
-            m_NoCutFraction > 0.0f ? static_cast<float>(aboveNoCut / m_NoCutFraction) : 0.0f;
-        tree.UpdateLightFactors();
+            m_NoCutFraction > 0.0f ? static_cast<float>((noCut ? aboveNoCut : 0.0) / m_NoCutFraction) : 0.0f;
+        tree.UpdateLightFactors(&memo, &memoNoCut);
     }
 
     double biomass = 0.0;

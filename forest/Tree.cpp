@@ -9,6 +9,7 @@
 #include "stream/Reach.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace qb {
@@ -30,6 +31,25 @@ double LightResponse(const Species& s, double lai) {
     return std::min(1.0, s.Shade_a * (1.0 - std::exp(rise)));
 }
 
+// exp and pow through a record of their last call: the same arguments,
+// bit for bit, give the recorded result.
+template <class Call>
+double Recall(Call& call, double x, double (*f)(double)) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+    if (bits != call.arg) call = {bits, f(x)};
+    return call.value;
+}
+
+template <class Call>
+double RecallPow(Call& call, double base, double exponent) {
+    const std::uint64_t b = std::bit_cast<std::uint64_t>(base);
+    const std::uint64_t e = std::bit_cast<std::uint64_t>(exponent);
+    if (b != call.base || e != call.exponent) call = {b, e, std::pow(base, exponent)};
+    return call.value;
+}
+
+double Exp(double x) { return std::exp(x); }
+
 }  // namespace
 
 Tree::Tree() : m_TreeId(Ids().NextTreeId++) {}
@@ -49,8 +69,8 @@ void Tree::ComputeHeight() {
     // The height curve counts a reach at exactly 1000 m as high.
     const bool high = m_pReach != nullptr && m_pReach->m_Elevation >= kHighElevation;
     const auto& b = m_pSpecies->HeightBetas[HeightBetaRow(high)];
-    const double rise = 1.0 - std::exp(static_cast<double>(b[1]) * m_DBH);
-    m_Height = static_cast<float>(1.37 + b[0] * std::pow(rise, static_cast<double>(b[2])));
+    const double rise = 1.0 - Recall(m_CurveExp, static_cast<double>(b[1]) * m_DBH, Exp);
+    m_Height = static_cast<float>(1.37 + b[0] * RecallPow(m_CurvePow, rise, static_cast<double>(b[2])));
 }
 
 void Tree::RefreshStem() {
@@ -140,11 +160,16 @@ void Tree::UpdateWaterFactor() {
     m_WaterFactor = std::isfinite(f) && f >= 0.00001 ? static_cast<float>(f) : 0.0f;
 }
 
-void Tree::UpdateLightFactors() {
-    m_LightFactor = static_cast<float>(LightResponse(*m_pSpecies, m_LaiAbove));
+void Tree::UpdateLightFactors(LightResponseMemo* memo, LightResponseMemo* memoNoCut) {
+    const Species& sp = *m_pSpecies;
+    const auto response = [&sp](LightResponseMemo* known, float lai) {
+        const auto compute = [&sp, lai] { return static_cast<float>(LightResponse(sp, lai)); };
+        return known != nullptr ? known->Get(sp, lai, compute) : compute();
+    };
+    m_LightFactor = response(memo, m_LaiAbove);
     if (m_pForest != nullptr && m_pForest->IsManaged() && m_pPlot != nullptr &&
         m_pPlot->m_NoCutFraction > 0.0f && m_DistToBank <= m_pForest->m_NoCutWidth)
-        m_LightFactorNoCut = static_cast<float>(LightResponse(*m_pSpecies, m_LaiAboveNoCut));
+        m_LightFactorNoCut = response(memoNoCut, m_LaiAboveNoCut);
 }
 
 void Tree::InitSapling(int year) {
@@ -164,8 +189,10 @@ void Tree::GrowDiameter(int year, float crowding, float light) {
     const double b2 = beta[2];
     const double d = m_DBH;
     const double h = m_Height;
-    const double k = std::exp(b1 * d);
-    const double s = std::pow(1.0 - k, b2);
+    // The height curve's own terms at this DBH (worked out by ComputeHeight
+    // at the same DBH, unless its row differs).
+    const double k = Recall(m_CurveExp, b1 * d, Exp);
+    const double s = RecallPow(m_CurvePow, 1.0 - k, b2);
     const double q = std::pow(1.0 - k, b2 - 1.0);
 
     const double sizeLimit = std::max(0.0, 1.0 - (100.0 * h * d) / (100.0 * b0 * sp.DBHMax));

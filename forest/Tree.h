@@ -5,6 +5,7 @@
 // biomass), its moisture and light multipliers, the yearly diameter growth
 // and the mortality test; the plot decides when each runs.
 
+#include <cstdint>
 #include <string>
 
 namespace qb {
@@ -18,6 +19,35 @@ class Species;
 inline constexpr float kBreastHeight = 1.37f;
 // Area of a gap-model plot, m2 (25 m x 25 m).
 inline constexpr float kPlotArea = 625.0f;
+
+// The light responses already worked out in one canopy pass under the
+// leaf area index above the current tree, by species: the trees that share
+// a leading run of shading trees share the index, and then the response.
+struct LightResponseMemo {
+    // The response of `species` under `lai`, from the memo or worked out by `compute`.
+    template <class F>
+    float Get(const Species& species, float lai, F compute) {
+        if (!(lai == m_Lai)) {
+            m_Lai = lai;
+            m_Used = 0;
+        }
+        for (int e = 0; e < m_Used; ++e)
+            if (m_Species[e] == &species) return m_Response[e];
+        const float response = compute();
+        if (m_Used < kEntries) {
+            m_Species[m_Used] = &species;
+            m_Response[m_Used++] = response;
+        }
+        return response;
+    }
+
+private:
+    static constexpr int kEntries = 4;
+    float m_Lai = -1.0f;
+    int m_Used = 0;
+    const Species* m_Species[kEntries] = {};
+    float m_Response[kEntries] = {};
+};
 
 class Tree {
 public:
@@ -43,7 +73,9 @@ public:
     void UpdateWaterFactor();
     // m_LightFactor from m_LaiAbove and, inside the no-cut width of a managed
     // plot that has one, m_LightFactorNoCut from m_LaiAboveNoCut.
-    void UpdateLightFactors();
+    // The memos, when given, save working out a response they already hold
+    // (one for each of the two indices).
+    void UpdateLightFactors(LightResponseMemo* memo = nullptr, LightResponseMemo* memoNoCut = nullptr);
     // A new sapling: a drawn DBH of 5..10 cm, growth from year + SapLagTime.
     void InitSapling(int year);
     // One year's diameter growth in `year` under the crowding and light
@@ -106,6 +138,23 @@ public:
     bool m_Cut = false;                // removed by a clear cut or a thinning
 
 private:
+    // The height curve's two transcendental terms as last worked out, with
+    // their arguments (compared bit for bit): the growth step takes the same
+    // terms at the same DBH, and reads them here instead of working them out
+    // again. They start at arguments whose results are exact (exp 0, 1^1).
+    struct RecalledCall {
+        std::uint64_t arg;
+        double value;
+    };
+    struct RecalledPow {
+        std::uint64_t base;
+        std::uint64_t exponent;
+        double value;
+    };
+    static constexpr std::uint64_t kOneBits = 0x3FF0000000000000ULL;  // 1.0
+    RecalledCall m_CurveExp{0, 1.0};                  // exp(b1 DBH)
+    RecalledPow m_CurvePow{kOneBits, kOneBits, 1.0};  // (1 - exp(b1 DBH)) ^ b2
+
     void ComputeLeafArea();
     void ComputeBiomass();
 };

@@ -48,6 +48,7 @@ std::string RunRecordText(const RunRecord& record) {
     text += "]\n";
     text += fmt::format("started = {}\n", UtcIso8601(record.started));
     text += fmt::format("elapsed_seconds = {:.3f}\n", record.elapsedSeconds);
+    text += fmt::format("threads = {}\nranks = {}\n", record.threads, record.ranks);
     text += "# SHA-256 of every input file read, in the order first read\n";
     text += "input_files = [\n";
     for (const RecordedInput& input : record.inputFiles)

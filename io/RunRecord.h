@@ -31,6 +31,8 @@ struct RunRecord {
     std::vector<RecordedInput> inputFiles;  // every input file read, each once, as the readers opened it
     std::chrono::system_clock::time_point started;
     double elapsedSeconds = 0.0;           // s: wall-clock time of the run
+    int threads = 1;                       // worker threads of the iterations
+    int ranks = 1;                         // processes of the run
     std::vector<OutputFile> outputFiles;   // every file the run wrote, the record itself aside
     std::vector<OutputFile> earlierFiles;  // files of the previous record the run left in place
 };

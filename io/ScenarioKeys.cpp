@@ -22,6 +22,12 @@ const SettingKey<Doc> kRunKeys[] = {
     {"monte_carlo", K::Switch, 0, 1, "Use Monte Carlo: a Monte Carlo run of `iterations` iterations",
      [](Doc& d) -> SettingRef { return &d.run.monteCarlo; }},
     {"iterations", K::Integer, 0, 1000, "Number of Iterations", [](Doc& d) -> SettingRef { return &d.run.iterations; }},
+    {"per_iteration_streams", K::Switch, 0, 1,
+     "Random streams: true gives every iteration its own, from `seed` (the same results at any number of threads); "
+     "false continues the model's streams from iteration to iteration",
+     [](Doc& d) -> SettingRef { return &d.run.perIterationStreams; }},
+    {"seed", K::Integer, kLeastStreamSeed, kGreatestStreamSeed, "Seed of per-iteration streams",
+     [](Doc& d) -> SettingRef { return &d.run.seed; }},
 };
 
 const SettingKey<Doc> kResultsKeys[] = {
@@ -156,6 +162,9 @@ std::span<const SettingKey<RiparianForest>> RipKeys() { return kRipKeys; }
 
 std::string RangeText(SettingKind kind, double lo, double hi) {
     if (kind == SettingKind::Switch) return "true or false";
+    // Whole numbers in full (a seed's range has ten digits).
+    if (kind == SettingKind::Integer)
+        return fmt::format("{}..{}", static_cast<long long>(lo), static_cast<long long>(hi));
     return fmt::format("{:g}..{:g}", lo, hi);
 }
 

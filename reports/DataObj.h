@@ -15,11 +15,21 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace qb {
 
 class Reach;
 class RiparianForest;
+
+// What one iteration recorded in a forest's statistics, before it went to
+// the running means: whether anything was recorded, and each table's
+// totals (short and long summary, mean DBH, mortality, then the live, dead
+// and basal-area size classes; empty for a table not kept).
+struct ForestIterationValues {
+    bool recorded = false;
+    std::vector<std::vector<double>> totals;
+};
 
 // Pairs of a short or long summary group: stems/ha, basal area m2/ha, leaf
 // area m2/m2, biomass t/ha.
@@ -54,6 +64,11 @@ public:
     void CollectDbhAndMortality(int year, int row);
     // After each iteration: its totals go to the running means.
     void EndIteration();
+    // The iteration recorded since the last EndIteration, and taking one
+    // that another forest's statistics of the same layout recorded (a
+    // worker's copy of this forest) as this forest's running iteration.
+    ForestIterationValues IterationValues() const;
+    void TakeIterationValues(const ForestIterationValues& values);
     // Means and SDs over the iterations (ends an iteration still open).
     void FinishStatistics();
 

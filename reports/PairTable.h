@@ -36,6 +36,12 @@ public:
     // Hands every pair's total of the iteration that ended to its running
     // mean, then starts every total again from 0.
     void EndIteration();
+    // The running iteration's totals, and setting them from a table of the
+    // same layout (the iteration a worker ran); other sizes are ignored.
+    const std::vector<double>& IterationTotals() const { return m_IterationTotals; }
+    void SetIterationTotals(const std::vector<double>& totals) {
+        if (totals.size() == m_IterationTotals.size()) m_IterationTotals = totals;
+    }
     // Mean and SD of every pair over the iterations handed on so far.
     void Finish(MeanRule rule);
 

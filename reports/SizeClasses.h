@@ -32,6 +32,8 @@ public:
     // Adds a per-hectare value of a class and species column to the running iteration.
     void Add(int row, int dbhClass, int speciesColumn, double value) { m_Pairs.Add(row, dbhClass, speciesColumn, value); }
     void EndIteration() { m_Pairs.EndIteration(); }
+    const std::vector<double>& IterationTotals() const { return m_Pairs.IterationTotals(); }
+    void SetIterationTotals(const std::vector<double>& totals) { m_Pairs.SetIterationTotals(totals); }
     // Means and SDs per class and species, then the bounds and totals.
     void Finish();
     // A finished cell (line 0..21, column 0..10); 0 outside the table.

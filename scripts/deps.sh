@@ -8,7 +8,8 @@ qt6-base-dev qt6-base-dev-tools libgl-dev
 libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libfmt-dev
 libtomlplusplus-dev libssl-dev
 python3
-qt6-svg-dev fonts-dejavu-core chromium imagemagick"
+qt6-svg-dev fonts-dejavu-core chromium imagemagick
+libopenmpi-dev openmpi-bin"
 
 missing=""
 for p in $PACKAGES; do

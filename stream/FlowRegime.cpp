@@ -33,7 +33,7 @@ void SetUpFlow(CFenlowDoc& doc) {
 }
 
 void GenerateFlows(CFenlowDoc& doc) {
-    LogNormal& draw = Random().FlowDraw;
+    LogNormal& draw = RunRandom().FlowDraw;
     for (float& flow : doc.m_FlowByYear) {
         double value = draw.Draw();
         while (value < kLeastGeneratedFlow || value > kGreatestGeneratedFlow) value = draw.Draw();

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace qb {
 
@@ -45,17 +46,42 @@ double JamTerm(float jamDensity) {
 
 }  // namespace
 
+namespace {
+
+// Whether a log in play counts towards its reach's jam density.
+bool SpansChannel(const Log& log) {
+    const float width = log.m_pReach->m_Width;
+    // Any log spans a channel of no width.
+    const float ratio = width > 0.0f ? log.m_Length / width : kZeroWidthBfwRatio;
+    return ratio >= 1.0f && log.ChannelLength() >= width / 2.0f;
+}
+
+float JamDensity(const Reach& reach, int count) {
+    return reach.m_Length > 0.0f ? static_cast<float>(count) * 100.0f / reach.m_Length : 0.0f;
+}
+
+}  // namespace
+
 void UpdateJamDensity(CFenlowDoc& doc, Reach& reach) {
-    const float width = reach.m_Width;
     int count = 0;
     for (const auto& entry : doc.m_RunLogs) {
         const Log& log = *entry;
         if (!log.m_InPlay || log.m_pReach != &reach) continue;
-        // Any log spans a channel of no width.
-        const float ratio = width > 0.0f ? log.m_Length / width : kZeroWidthBfwRatio;
-        if (ratio >= 1.0f && log.ChannelLength() >= width / 2.0f) ++count;
+        if (SpansChannel(log)) ++count;
     }
-    reach.m_JamDensity = reach.m_Length > 0.0f ? static_cast<float>(count) * 100.0f / reach.m_Length : 0.0f;
+    reach.m_JamDensity = JamDensity(reach, count);
+}
+
+void UpdateJamDensities(CFenlowDoc& doc) {
+    std::unordered_map<const Reach*, int> counts;
+    counts.reserve(doc.m_Reaches.size());
+    for (const auto& reach : doc.m_Reaches) counts.emplace(reach.get(), 0);
+    for (const auto& entry : doc.m_RunLogs) {
+        const Log& log = *entry;
+        if (!log.m_InPlay || log.m_pReach == nullptr || !SpansChannel(log)) continue;
+        if (const auto found = counts.find(log.m_pReach); found != counts.end()) ++found->second;
+    }
+    for (const auto& reach : doc.m_Reaches) reach->m_JamDensity = JamDensity(*reach, counts[reach.get()]);
 }
 
 double MoveProbability(const Log& log, float flow) {

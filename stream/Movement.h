@@ -19,6 +19,8 @@ class Section;
 // at least as long as the channel is wide and with at least half a width of
 // their length in the channel. 0 for a reach of no length.
 void UpdateJamDensity(CFenlowDoc& doc, Reach& reach);
+// The same for every reach of the document, in one pass over the logs.
+void UpdateJamDensities(CFenlowDoc& doc);
 
 // Moves the logs of every section, upstream sections first. In print years
 // with the movement summary on, the tested and moved logs of every reach are

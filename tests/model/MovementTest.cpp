@@ -242,6 +242,33 @@ TEST_F(MovementTest, JamDensityCountsChannelSpanningPieces) {
     EXPECT_EQ(a->m_JamDensity, 0.0f) << "a reach of no length holds no jam";
 }
 
+// The one pass over the logs that the annual loop makes gives every reach
+// the density its own pass gives, whatever the widths (none included), the
+// lengths and the logs out of play.
+TEST_F(MovementTest, OnePassJamDensitiesEqualEachReachsOwn) {
+    const float widths[] = {10.0f, 0.0f, 3.5f};
+    const float lengths[] = {200.0f, 100.0f, 0.0f};
+    Reach* reaches[] = {a, b, c};
+    for (int r = 0; r < 3; ++r) {
+        reaches[r]->m_Width = widths[r];
+        reaches[r]->m_Length = lengths[r];
+    }
+    for (int k = 0; k < 90; ++k) {
+        Log& log = AddLog(reaches[k % 3], 5.0f, 2.0f + static_cast<float>(k % 13), 0.3f * static_cast<float>(k % 7),
+                          0.5f * static_cast<float>(k % 5));
+        log.m_InPlay = k % 11 != 0;
+    }
+    doc->m_RunLogs.back()->m_pReach = nullptr;  // a log in no reach counts nowhere
+    UpdateJamDensities(*doc);
+    for (Reach* reach : reaches) {
+        const float onePass = reach->m_JamDensity;
+        UpdateJamDensity(*doc, *reach);
+        EXPECT_EQ(onePass, reach->m_JamDensity);
+    }
+    EXPECT_GT(a->m_JamDensity, 0.0f);
+    EXPECT_GT(b->m_JamDensity, 0.0f);
+}
+
 TEST_F(MovementTest, MoverKOfZeroMovesNoDistance) {
     a->m_MoversK = 0.0f;
     Log& log = AddLog(a, 40.0f);

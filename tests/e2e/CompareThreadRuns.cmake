@@ -1,0 +1,66 @@
+# Runs PROGRAM with ARGS on the basin in FIXTURE once for every thread count
+# of THREADS (adding --threads N), each in a fresh copy under WORKDIR, and
+# fails unless every run wrote the same files under results/ byte for byte
+# (but the run record, run log and report, which hold the time and the
+# command line, and the results lock, which holds the process id). Then runs the
+# first run's record, results/run.toml, as the scenario of a fresh copy
+# (with no other option but --tidy) and fails unless it wrote the same files again.
+
+include(${CMAKE_CURRENT_LIST_DIR}/FreshCopy.cmake)
+file(REMOVE_RECURSE ${WORKDIR})
+
+function(run_in dir)
+    execute_process(COMMAND ${PROGRAM} ${ARGN} --quiet
+        WORKING_DIRECTORY ${dir} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "${dir}: exit ${status}\n${out}\n${err}")
+    endif()
+endfunction()
+
+# Fails unless `dir` holds the same result files as `reference`.
+function(same_results reference dir)
+    file(GLOB_RECURSE expected RELATIVE ${reference} ${reference}/results/*)
+    file(GLOB_RECURSE written RELATIVE ${dir} ${dir}/results/*)
+    list(REMOVE_ITEM expected results/run.toml results/run.log results/report.html results/.lock)
+    list(REMOVE_ITEM written results/run.toml results/run.log results/report.html results/.lock)
+    list(LENGTH expected count)
+    if(count LESS 3)
+        message(FATAL_ERROR "${reference} wrote only ${count} result files")
+    endif()
+    if(NOT expected STREQUAL written)
+        message(FATAL_ERROR "${dir} wrote other files than ${reference}:\n${written}\n${expected}")
+    endif()
+    foreach(path ${expected})
+        file(SHA256 ${reference}/${path} a)
+        file(SHA256 ${dir}/${path} b)
+        if(NOT a STREQUAL b)
+            message(FATAL_ERROR "${path} differs between ${reference} and ${dir}")
+        endif()
+    endforeach()
+    message(STATUS "${dir}: ${count} result files as ${reference}")
+endfunction()
+
+set(reference "")
+foreach(threads ${THREADS})
+    set(dir ${WORKDIR}/threads-${threads})
+    quillbrook_fresh_copy(${FIXTURE} ${dir})
+    run_in(${dir} ${ARGS} --threads ${threads})
+    if(reference STREQUAL "")
+        set(reference ${dir})
+    else()
+        same_results(${reference} ${dir})
+    endif()
+endforeach()
+
+set(dir ${WORKDIR}/from-record)
+quillbrook_fresh_copy(${FIXTURE} ${dir})
+file(MAKE_DIRECTORY ${dir}/results)
+configure_file(${reference}/results/run.toml ${dir}/record.toml COPYONLY)
+# The tidy tables are asked for on the command line, not in the settings.
+set(record_args --scenario record.toml)
+list(FIND ARGS --tidy tidy)
+if(NOT tidy EQUAL -1)
+    list(APPEND record_args --tidy)
+endif()
+run_in(${dir} ${record_args})
+same_results(${reference} ${dir})
