@@ -360,7 +360,9 @@ void MainWindow::OnRunModel() {
     setup.m_Years = model.m_Years;
     if (setup.exec() != QDialog::Accepted) return;
     model.m_Years = setup.m_Years;
-    RunSetup run;
+    // The dialog chooses the kind of run; the stream mode and seed stay
+    // those of the scenario last opened.
+    RunSetup run = m_Document->LastRun();
     run.monteCarlo = setup.m_MonteCarlo;
     run.iterations = setup.m_Iterations;
 

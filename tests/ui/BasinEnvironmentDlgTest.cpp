@@ -14,10 +14,12 @@
 #include <QFileDialog>
 #include <QtTest/QtTest>
 
+using qb::test::ChooseFile;
 using qb::test::Click;
 using qb::test::ClickCancel;
 using qb::test::ClickOk;
 using qb::test::Control;
+using qb::test::Enabled;
 using qb::test::TextOf;
 using qb::test::Type;
 using qb::test::WhenModal;
@@ -44,8 +46,6 @@ Written Read(const qb::CFenlowDoc& doc) {
             static_cast<float>(tgi.StdDev()), basin.MinTopDiameter, basin.MinLogLength, doc.m_Flow,
             doc.m_FlowFileName};
 }
-
-bool Enabled(QWidget* dialog, int id) { return Control(dialog, id)->isEnabled(); }
 
 }  // namespace
 
@@ -262,10 +262,7 @@ private slots:
                 filter = f->selectedNameFilter();
                 shownName = f->findChild<QLineEdit*>("fileNameEdit")->text();
                 // Typed as a user would: the full path in the name box, then Open.
-                QLineEdit* name = f->findChild<QLineEdit*>("fileNameEdit");
-                name->clear();
-                QTest::keyClicks(name, elsewhere.filePath("wet.flo"));
-                QTest::keyClick(name, Qt::Key_Return);
+                ChooseFile(f, elsewhere.filePath("wet.flo"));
             });
             Click(d, Dlg::kLoadFileName);
             QCOMPARE(d->m_FlowFileName, std::string("wet.flo"));
@@ -273,10 +270,7 @@ private slots:
             WhenModal<QFileDialog>([](QFileDialog* f) {
                 QCOMPARE(f->acceptMode(), QFileDialog::AcceptSave);
                 QCOMPARE(f->defaultSuffix(), QStringLiteral("flo"));
-                QLineEdit* name = f->findChild<QLineEdit*>("fileNameEdit");
-                name->clear();
-                QTest::keyClicks(name, "dry");
-                QTest::keyClick(name, Qt::Key_Return);
+                ChooseFile(f, "dry");
             });
             // A save dialog asks before it names an existing file; "dry" is new.
             Type(d, Dlg::kFlow, "3");

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -74,6 +75,7 @@ W* Control(QWidget* dialog, int id) {
 }
 inline QLineEdit* EditOf(QWidget* dialog, int id) { return Control<QLineEdit>(dialog, id); }
 inline QString TextOf(QWidget* dialog, int id) { return EditOf(dialog, id)->text(); }
+inline bool Enabled(QWidget* dialog, int id) { return Control(dialog, id)->isEnabled(); }
 
 // Replaces an edit's text by typing, as a user would.
 inline void Type(QWidget* dialog, int id, const QString& text) {
@@ -94,6 +96,16 @@ inline void Click(QWidget* dialog, int id) {
 }
 inline void ClickOk(QWidget* dialog) { Click(dialog, 1); }
 inline void ClickCancel(QWidget* dialog) { Click(dialog, 2); }
+
+// Types a name into a file dialog's name box, as a user would, and presses
+// Return (its Open or Save).
+inline void ChooseFile(QFileDialog* dialog, const QString& name) {
+    QLineEdit* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+    QVERIFY2(edit, "the file dialog's name box");
+    edit->clear();
+    QTest::keyClicks(edit, name);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
 
 // Steps an up-down by clicking its arrow.
 inline void StepSpin(QWidget* dialog, int spinId, int direction) {

@@ -246,13 +246,19 @@ private slots:
         QTest::keyClick(&tree, Qt::Key_Return);
         QCOMPARE(asked(), 4);
 
-        // Right-click: no request, no menu.
+        // Right-click: no request, no menu, the caret item stays; a right
+        // double-click on a leaf (a press, then a double-click) opens nothing.
         QCOMPARE(tree.contextMenuPolicy(), Qt::PreventContextMenu);
         const QPoint at = tree.visualItemRect(sf->child(0)).center();
         QTest::mouseClick(tree.viewport(), Qt::RightButton, {}, at);
         QContextMenuEvent menu(QContextMenuEvent::Mouse, at, tree.viewport()->mapToGlobal(at));
         QApplication::sendEvent(tree.viewport(), &menu);
         QVERIFY(QApplication::activePopupWidget() == nullptr);
+        QCOMPARE(tree.currentItem(), sections);
+        QTest::mousePress(tree.viewport(), Qt::RightButton, {}, at);
+        QTest::mouseDClick(tree.viewport(), Qt::RightButton, {}, at);
+        QTest::mouseRelease(tree.viewport(), Qt::RightButton, {}, at);
+        QCOMPARE(tree.currentItem(), sections);
         QCOMPARE(asked(), 4);  // basin, species twice and reach
     }
 

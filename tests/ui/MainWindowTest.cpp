@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
@@ -258,12 +259,15 @@ private slots:
         int closes = 0;
         int refused = 0;
         bool tablesDuringRun = false;
+        bool waitCursor = true;
         QTimer probe;
         probe.setInterval(50);
         QObject::connect(&probe, &QTimer::timeout, [&] {
             if (!w.Running()) return;
             status << w.statusBar()->currentMessage();
             tablesDuringRun = tablesDuringRun || Page(w).GraphWindow()->SeriesCount() > 0;
+            const QCursor* cursor = QApplication::overrideCursor();
+            waitCursor = waitCursor && cursor != nullptr && cursor->shape() == Qt::WaitCursor;
             ++closes;
             if (!w.close()) ++refused;
         });
@@ -276,6 +280,9 @@ private slots:
         QCOMPARE(refused, closes);
         QVERIFY(w.isVisible());
         QVERIFY(!tablesDuringRun);
+        // The wait cursor throughout the run, and gone after it.
+        QVERIFY(waitCursor);
+        QVERIFY(QApplication::overrideCursor() == nullptr);
         QVERIFY2(status.first().startsWith(QStringLiteral("Running: iteration ")), qPrintable(status.first()));
         QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("Ready"));
         QCOMPARE(ChooseNextVariable(w), 1);
@@ -369,6 +376,43 @@ private slots:
         w.Document().Model().m_PrintInterval = 7;
         w.Commands().Run(cmd::FileSave);
         QVERIFY(dir.Bytes(QStringLiteral("setup.toml")).contains("print_interval = 7"));
+    }
+
+    // A scenario that asks for per-iteration streams runs its iterations on
+    // worker threads from the Run menu (the stream mode and seed survive the
+    // Simulation Setup dialog), and gives the files the runner gives with
+    // the scenario saved from the program, at another number of threads.
+    void perIterationStreamsFromAScenarioGiveTheRunnersFiles() {
+        ScratchBasin dir;
+        {
+            QFile file(dir.Path(QStringLiteral("streams.toml")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("format = 1\n[run]\nper_iteration_streams = true\nseed = 77\n");
+        }
+        MainWindow w(dir.SettingsFile());
+        w.StartUp();
+        QVERIFY(w.OpenFile(dir.Path(QStringLiteral("streams.toml"))));
+        RunModel(w, 30, true, 4);
+        QVERIFY(dir.Bytes(QStringLiteral("results/run.toml")).contains("per_iteration_streams = true"));
+        const QMap<QString, QByteArray> program = ResultFiles(QDir::currentPath());
+        QVERIFY(program.size() > 5);
+        QVERIFY(w.SaveAs(dir.Path(QStringLiteral("saved.toml"))));
+        const QByteArray saved = dir.Bytes(QStringLiteral("saved.toml"));
+        QVERIFY(saved.contains("per_iteration_streams = true"));
+        QVERIFY(saved.contains("seed = 77"));
+
+        ScratchBasin runnerDir;
+        QVERIFY(QFile::copy(dir.Path(QStringLiteral("saved.toml")), runnerDir.Path(QStringLiteral("saved.toml"))));
+        QProcess runner;
+        runner.setWorkingDirectory(QDir::currentPath());
+        runner.start(QStringLiteral(QUILLBROOK_RUNNER), {QStringLiteral("--scenario"), QStringLiteral("saved.toml"),
+                                                          QStringLiteral("--threads"), QStringLiteral("3"),
+                                                          QStringLiteral("--quiet")});
+        QVERIFY(runner.waitForFinished(120000));
+        QCOMPARE(runner.exitCode(), 0);
+        const QMap<QString, QByteArray> cli = ResultFiles(QDir::currentPath());
+        QCOMPARE(cli.keys(), program.keys());
+        for (const QString& file : program.keys()) QVERIFY2(cli.value(file) == program.value(file), qPrintable(file));
     }
 
     void openReplacesTheBasinAndTheRecentListFollows() {

@@ -18,10 +18,12 @@
 #include <clocale>
 #include <cstdlib>
 
+using qb::test::ChooseFile;
 using qb::test::Click;
 using qb::test::ClickCancel;
 using qb::test::ClickOk;
 using qb::test::Control;
+using qb::test::Enabled;
 using qb::test::TextOf;
 using qb::test::Type;
 using qb::test::WhenModal;
@@ -32,8 +34,6 @@ using Mr = qb::ui::CManagementRegimeDlg;
 namespace {
 
 const QStringList kNf1 = qb::test::TreeBench::ReachEnvironment("2", "NF-1");
-
-bool Enabled(QWidget* dialog, int id) { return Control(dialog, id)->isEnabled(); }
 
 // The fall criteria controls of one bank: edit, label and up-down of the
 // mean, the SD and the random-fall distance.
@@ -146,9 +146,7 @@ private slots:
             QCOMPARE(Enabled(d, Dlg::kLoadTreeSource), inUse == 0);
             if (inUse == 0) {
                 WhenModal<QFileDialog>([](QFileDialog* f) {
-                    QLineEdit* name = f->findChild<QLineEdit*>("fileNameEdit");
-                    QTest::keyClicks(name, "NF-1.tkf");
-                    QTest::keyClick(name, Qt::Key_Return);
+                    ChooseFile(f, "NF-1.tkf");
                 });
                 Click(d, Dlg::kLoadTreeSource);
                 treeSource = QString::fromStdString(d->m_TreeSourceFile);
@@ -181,15 +179,11 @@ private slots:
             WhenModal<QFileDialog>([](QFileDialog* f) {
                 QCOMPARE(f->acceptMode(), QFileDialog::AcceptSave);
                 QCOMPARE(f->selectedNameFilter(), QStringLiteral("Reach Log File (*.RLF)"));
-                QLineEdit* name = f->findChild<QLineEdit*>("fileNameEdit");
-                QTest::keyClicks(name, "final.RLF");
-                QTest::keyClick(name, Qt::Key_Return);
+                ChooseFile(f, "final.RLF");
             });
             Click(d, Dlg::kSaveLogFile);
             WhenModal<QFileDialog>([](QFileDialog* f) {
-                QLineEdit* name = f->findChild<QLineEdit*>("fileNameEdit");
-                QTest::keyClicks(name, "NF-2.RLF");
-                QTest::keyClick(name, Qt::Key_Return);
+                ChooseFile(f, "NF-2.RLF");
             });
             Click(d, Dlg::kLoadLogFile);
             ClickOk(d);
@@ -446,9 +440,7 @@ private slots:
                     QVERIFY(Enabled(ic, Ic::kIds[zone].selectFile));
                     WhenModal<QFileDialog>([zone](QFileDialog* f) {
                         QCOMPARE(f->selectedNameFilter(), QStringLiteral("Initial Forest File (*.INI)"));
-                        QLineEdit* name = f->findChild<QLineEdit*>("fileNameEdit");
-                        QTest::keyClicks(name, zone == 1 ? "mature-conifer.ini" : "streamside-alder.ini");
-                        QTest::keyClick(name, Qt::Key_Return);
+                        ChooseFile(f, zone == 1 ? "mature-conifer.ini" : "streamside-alder.ini");
                     });
                     Click(ic, Ic::kIds[zone].selectFile);
                 }

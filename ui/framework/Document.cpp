@@ -3,6 +3,7 @@
 #include "core/FenlowDoc.h"
 #include "core/Messages.h"
 #include "core/ModelContext.h"
+#include "core/PerIterationRun.h"
 #include "io/OpenBasin.h"
 #include "io/InputFileRecord.h"
 #include "io/RunOutput.h"
@@ -25,6 +26,7 @@
 #include <chrono>
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <system_error>
 
 namespace qb::ui {
@@ -158,8 +160,18 @@ CDocument::RunOutcome CDocument::Run(const RunSetup& setup, RunProgress* progres
         // Every file the run writes waits beside its target until the commit.
         RunOutputScope writing(output);
         m_Doc->SetProgress(progress);
-        written = outcome.monteCarlo ? m_Doc->RunMonteCarlo(setup.iterations, m_Doc->m_Years)
-                                     : m_Doc->RunSingle(m_Doc->m_Years);
+        {
+            // Per-iteration streams run the iterations on worker threads;
+            // this thread folds them in order and keeps the window painted.
+            std::optional<PerIterationRunScope> perIteration;
+            if (setup.perIterationStreams == 1) {
+                const PerIterationPlan plan{m_BasinPath.toStdString(), *settings, setup.seed, UsableCores()};
+                record.threads = plan.threads;
+                perIteration.emplace(*m_Doc, plan);
+            }
+            written = outcome.monteCarlo ? m_Doc->RunMonteCarlo(setup.iterations, m_Doc->m_Years)
+                                         : m_Doc->RunSingle(m_Doc->m_Years);
+        }
         m_Doc->SetProgress(nullptr);
         // The same run report as the runner's, after the other result files.
         if (!m_Doc->m_RunStopped && (!outcome.monteCarlo || setup.iterations > 0)) {

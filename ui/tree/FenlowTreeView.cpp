@@ -9,6 +9,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 #include <algorithm>
 
@@ -123,6 +124,21 @@ void CFenlowTreeView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QTreeWidget::keyPressEvent(event);
+}
+
+void CFenlowTreeView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) return event->accept();
+    QTreeWidget::mousePressEvent(event);
+}
+
+void CFenlowTreeView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) return event->accept();
+    QTreeWidget::mouseReleaseEvent(event);
+}
+
+void CFenlowTreeView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) return event->accept();
+    QTreeWidget::mouseDoubleClickEvent(event);
 }
 
 void CFenlowTreeView::OnDoubleClick() {

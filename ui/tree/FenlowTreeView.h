@@ -73,6 +73,11 @@ protected:
     // Return or Enter on a leaf opens its dialog as a double-click does, so
     // that the dialogs can be reached from the keyboard.
     void keyPressEvent(QKeyEvent* event) override;
+    // The right button does nothing: it neither moves the caret nor, twice,
+    // opens a dialog.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     QTreeWidgetItem* AddItem(QTreeWidgetItem* parent, const QString& text, int image, bool hasChildren,
