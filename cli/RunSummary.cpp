@@ -27,7 +27,7 @@ void Print(std::FILE* out, const std::string& text) { std::fputs(EscapeControls(
 
 }  // namespace
 
-void PrintRunSummary(std::FILE* out, const CFenlowDoc& doc, bool monteCarlo, bool tidy) {
+void PrintRunSummary(std::FILE* out, const CFenlowDoc& doc, bool monteCarlo, bool tidy, bool report) {
     const auto& tables = monteCarlo ? doc.m_MonteCarloResults : doc.m_RunResults;
     const std::string pieces = monteCarlo ? "NuChLog:m" : "NuChLog";
     const std::string volume = monteCarlo ? "ChanVol:m" : "ChanVol";
@@ -37,7 +37,7 @@ void PrintRunSummary(std::FILE* out, const CFenlowDoc& doc, bool monteCarlo, boo
         const int firstYear = static_cast<int>(first.Get(0, 0));
         const int lastYear = static_cast<int>(first.Get(last, 0));
         Print(out, fmt::format("\nWood in the channel per 100 m{}:\n",
-                               monteCarlo ? fmt::format(", mean of {} iterations", doc.m_Iterations) : ""));
+                               monteCarlo ? fmt::format(", mean of {} iteration{}", doc.m_Iterations, doc.m_Iterations == 1 ? "" : "s") : ""));
         Print(out, fmt::format("  {:<16} {:>12} {:>12} {:>12} {:>12}\n", "reach",
                                fmt::format("pieces y{}", firstYear), fmt::format("m3 y{}", firstYear),
                                fmt::format("pieces y{}", lastYear), fmt::format("m3 y{}", lastYear)));
@@ -64,6 +64,7 @@ void PrintRunSummary(std::FILE* out, const CFenlowDoc& doc, bool monteCarlo, boo
     if (!monteCarlo || doc.m_UseForestModel == 1)
         Print(out, fmt::format("Forest results: {}\n", (here / "results" / "forest").string()));
     if (tidy) Print(out, fmt::format("Tidy tables: {}\n", (here / "results" / "tidy").string()));
+    if (report) Print(out, fmt::format("Run report: {}\n", (here / "results" / "report.html").string()));
     Print(out, fmt::format("Run record: {}\n", (here / "results" / "run.toml").string()));
 }
 

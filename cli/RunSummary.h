@@ -11,7 +11,7 @@ class CFenlowDoc;
 
 namespace qb::cli {
 
-// tidy: the run also wrote the tidy tables.
-void PrintRunSummary(std::FILE* out, const CFenlowDoc& doc, bool monteCarlo, bool tidy);
+// tidy: the run also wrote the tidy tables; report: it wrote results/report.html.
+void PrintRunSummary(std::FILE* out, const CFenlowDoc& doc, bool monteCarlo, bool tidy, bool report);
 
 }  // namespace qb::cli

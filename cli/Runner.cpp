@@ -77,6 +77,16 @@ bool MakeResultFolders(bool tidy) {
     return true;
 }
 
+// A run without --tidy that has just removed the last of the previous run's
+// tidy tables leaves no empty results/tidy/ behind. A folder that still
+// holds anything, or a link, stays.
+void RemoveEmptyTidyFolder() {
+    std::error_code error;
+    const std::filesystem::path tidy = "results/tidy";
+    if (!std::filesystem::is_directory(std::filesystem::symlink_status(tidy, error))) return;
+    if (std::filesystem::is_empty(tidy, error) && !error) std::filesystem::remove(tidy, error);
+}
+
 // The system's reason when the basin file itself cannot be opened.
 void SayWhyBasinFailed(const std::string& basin) {
     std::error_code error;
@@ -271,8 +281,11 @@ int RunQuillbrook(const RunnerOptions& options) {
     record.earlierFiles = stale.earlier;
     written = WriteScenarioFile(kRunRecordPath, *settings + "\n" + RunRecordText(record)) && written;
     if (written) RemoveStaleResults(stale);
+    if (written && !options.tidy) RemoveEmptyTidyFolder();
 
-    if (ran) PrintRunSummary(stdout, doc, monteCarlo, options.tidy);
+    const bool reportWritten = std::any_of(record.outputFiles.begin(), record.outputFiles.end(),
+                                           [](const OutputFile& file) { return file.path == kReportPath; });
+    if (ran) PrintRunSummary(stdout, doc, monteCarlo, options.tidy, reportWritten);
     if (!written) std::fprintf(stderr, "quillbrook-run: some result files could not be written\n");
     if (InterruptSignal() != 0) {
         std::fprintf(stderr, "quillbrook-run: interrupted; the results were written%s\n",

@@ -22,7 +22,8 @@ std::string FlowType(const CFenlowDoc& doc) {
     switch (doc.m_FlowType) {
     case 0: return "generated, written to " + Html(doc.m_FlowFileName);
     case 1: return "read from the flow file " + Html(doc.m_FlowFileName);
-    case 2: return "constant, " + Number(doc.m_Flow, 2) + " m\xC2\xB3/s";
+    // The model's flow has no unit: the movement equation takes it as given.
+    case 2: return "constant, " + Number(doc.m_Flow, 2);
     default: return "unknown (" + std::to_string(doc.m_FlowType) + ")";
     }
 }

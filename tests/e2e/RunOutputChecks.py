@@ -148,6 +148,7 @@ if case == "stale_results":
     assert on_disk == written, f"files beside the record but not written by it: {on_disk ^ written}"
     for gone in ("results/tidy/forest.csv", "results/tidy/stream.csv", "results/forest/NF-1ForSumL.out"):
         assert not os.path.exists(os.path.join(basin, gone)), f"{gone} is stale and should be gone"
+    assert not os.path.exists(os.path.join(basin, "results/tidy")), "the emptied results/tidy/ stayed"
     assert os.path.exists(os.path.join(basin, "results/notes.txt")), "the user's notes were removed"
     with open(os.path.join(basin, "results/forest/SF-1ForSumL.out")) as f:
         assert f.read().endswith("checked by hand\n"), "the hand-edited report was changed"

@@ -90,12 +90,16 @@ void ExpectWithin(const char* figure, double value, double lo, double hi) {
     EXPECT_TRUE(value >= lo && value <= hi) << figure << " " << value << " is outside " << lo << ".." << hi;
 }
 
-// Published figures of Pacific Northwest old growth (Douglas-fir / western
-// hemlock forests of western Oregon and Washington): basal area of trees of
-// 10 cm and more 50-100 m2/ha, 150-600 such stems/ha, live biomass
-// 400-1200 t/ha; Douglas-fir dominant a century after a stand-replacing
-// disturbance, western hemlock gaining on it through the following
-// centuries, red alder a pioneer gone from the closed stand.
+// Pacific Northwest old growth (Douglas-fir / western hemlock forests of
+// western Oregon and Washington; Wind River holds 82.9 m2/ha and 427 trees
+// of 10 cm and more per ha): the ranges held are basal area of trees of
+// 10 cm and more 60-100 m2/ha, 250-600 such stems/ha, live biomass
+// 450-1200 t/ha (the targets' upper bounds of 90 m2/ha and 900 t/ha are
+// not reached, for reasons of the model's structure that
+// examples/README.md gives with the figures); Douglas-fir dominant a
+// century after a stand-replacing disturbance, western hemlock gaining on
+// it through the following centuries, red alder a pioneer gone from the
+// closed stand.
 TEST_F(ForestPlausibilityTest, BareForestGrowsIntoPublishedOldGrowth) {
     CFenlowDoc doc;
     ASSERT_TRUE(OpenBasinFile(doc, "plausibility.bsn"));

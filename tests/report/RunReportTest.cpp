@@ -221,7 +221,8 @@ TEST(RunReportTest, NumbersAreInTheCLocale) {
     const char point = *std::localeconv()->decimal_point;
     ::unsetenv("LC_ALL");
     EXPECT_EQ(point, '.') << "the report left the process in " << comma;
-    EXPECT_NE(page.find("constant, 5.00 m"), std::string::npos);
+    // The flow is printed without a unit: the model gives it none.
+    EXPECT_NE(page.find("<td>constant, 5.00</td>"), std::string::npos);
     EXPECT_NE(page.find("0.0</text>"), std::string::npos);
     EXPECT_EQ(page.find("0,0</text>"), std::string::npos);
     EXPECT_EQ(page.find("5,00"), std::string::npos);

@@ -6,6 +6,7 @@ quillbrook_e2e(NAME report_written_quietly EXIT 0 ARGS --years 20 --quiet
     EXISTS results/report.html)
 quillbrook_e2e(NAME report_turned_off EXIT 0 ARGS --years 20 --quiet --no-report
     FIXTURE ${QUILLBROOK_EXAMPLES_DIR}/cedar-fork
+    STDOUT "/results/forest.Run record: "
     EXISTS results/run.toml ABSENT results/report.html)
 quillbrook_e2e(NAME report_not_written_without_results EXIT 0 ARGS --years 20 --iterations 0 --quiet
     FIXTURE ${QUILLBROOK_EXAMPLES_DIR}/cedar-fork
