@@ -16,7 +16,8 @@ iterations=${1:-100}
 shift || true
 threads=("$@")
 [ ${#threads[@]} -gt 0 ] || threads=(1 2 4 8 "$(nproc)")
-scratch=${TMPDIR:-/tmp}/quillbrook-thread-table
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/quillbrook-thread-table.XXXXXX")
+echo "runs in $scratch" >&2
 "$here/bench/make-scaled-basin.sh" "$scratch/basin" >/dev/null
 
 printf '%8s %10s %9s %11s %12s\n' threads seconds speed-up efficiency "peak MB"
