@@ -18,6 +18,7 @@
 #   drop in the clear-cut years outside the RMA (50, 100, 150, 200).
 
 include(${CMAKE_CURRENT_LIST_DIR}/FreshCopy.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/SameResults.cmake)
 
 function(run_in dir)
     execute_process(COMMAND ${PROGRAM} ${ARGN} WORKING_DIRECTORY ${dir}
@@ -25,32 +26,6 @@ function(run_in dir)
     if(NOT status EQUAL 0)
         message(FATAL_ERROR "quillbrook-run ${ARGN} in ${dir} exited ${status}:\n${err}")
     endif()
-endfunction()
-
-# Fails unless both directories hold the same files under results/ (the
-# record, run log, report and lock file aside), byte for byte.
-function(compare_results first second)
-    file(GLOB_RECURSE one RELATIVE ${first} ${first}/results/*)
-    file(GLOB_RECURSE two RELATIVE ${second} ${second}/results/*)
-    foreach(aside results/run.toml results/run.log results/report.html results/.lock)
-        list(REMOVE_ITEM one ${aside})
-        list(REMOVE_ITEM two ${aside})
-    endforeach()
-    if(NOT one)
-        message(FATAL_ERROR "no result files in ${first}")
-    endif()
-    if(NOT one STREQUAL two)
-        message(FATAL_ERROR "different result files:\n${one}\n${two}")
-    endif()
-    foreach(path ${one})
-        execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${first}/${path} ${second}/${path}
-            RESULT_VARIABLE different)
-        if(different)
-            message(FATAL_ERROR "${path} differs between ${first} and ${second}")
-        endif()
-    endforeach()
-    list(LENGTH one count)
-    message(STATUS "${count} result files equal")
 endfunction()
 
 # Fails unless results/run.toml in `dir` starts with the text of `settings`
@@ -87,7 +62,7 @@ if(MODE STREQUAL "round_trip")
     endif()
     run_in(${one} --scenario scenario.toml --quiet)
     run_in(${two} --scenario a.toml --quiet)
-    compare_results(${one} ${two})
+    quillbrook_same_results(${one} ${two} 1)
     check_run_record(${one} ${one}/a.toml)
     check_run_record(${two} ${one}/a.toml)
 elseif(MODE STREQUAL "reproduce")
@@ -115,7 +90,7 @@ elseif(MODE STREQUAL "reproduce")
     file(MAKE_DIRECTORY ${two}/results)
     configure_file(${one}/results/run.toml ${two}/results/run.toml COPYONLY)
     run_in(${two} --scenario results/run.toml --quiet)
-    compare_results(${one} ${two})
+    quillbrook_same_results(${one} ${two} 1)
 elseif(MODE STREQUAL "compare_examples")
     run_in(${one} --scenario unmanaged.toml --tidy --quiet)
     run_in(${two} --scenario managed.toml --tidy --quiet)
