@@ -14,10 +14,11 @@
 #   bench/thread-table.sh [ITERATIONS [THREADS...]]   (default 100; 1 2 4 8 and all cores)
 #   YEARS=100 bench/thread-table.sh 120               (shorter iterations: 400 years unless set)
 #
-# Needs the release build (build/release/cli/quillbrook-run) and /usr/bin/time.
+# Needs the release build (build/release/cli/quillbrook-run, or the runner
+# RUNNER names) and /usr/bin/time.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-runner=$here/build/release/cli/quillbrook-run
+runner=${RUNNER:-$here/build/release/cli/quillbrook-run}
 iterations=${1:-100}
 years=${YEARS:-400}
 shift || true

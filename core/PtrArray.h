@@ -56,6 +56,22 @@ public:
         m_Items[m_Count++] = p;
     }
 
+    // Grows the buffer at once to the quanta that `items` items fill, the
+    // capacity that adding them one by one would reach, so that a list of
+    // known length is not copied once per quantum as it fills. It never
+    // shrinks the buffer; if the allocation fails the buffer is kept.
+    void Reserve(std::uint32_t items) {
+        const std::uint64_t quanta = (std::uint64_t{items} * kPtrArrayItemBytes + kPtrArrayQuantum - 1) / kPtrArrayQuantum;
+        const std::uint64_t capacity = quanta * kPtrArrayQuantum;
+        if (capacity <= m_Capacity || capacity > UINT32_MAX) return;
+        T** grown = Allocate(static_cast<std::uint32_t>(capacity));
+        if (grown == nullptr) return;
+        Copy(grown, m_Items, m_Count);
+        delete[] m_Items;
+        m_Items = grown;
+        m_Capacity = static_cast<std::uint32_t>(capacity);
+    }
+
     // Item i; out of range shows an Error and returns item 0 (null when the
     // array is empty, so a caller never reads an unset slot).
     T* Get(std::uint32_t i) const {

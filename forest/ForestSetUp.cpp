@@ -56,16 +56,16 @@ void PlantInitialForests(CFenlowDoc& doc) {
                     // A full plot takes no further tree (and draws nothing for
                     // one), so a stand of any size costs no more than a plot holds.
                     if (plot->CountStems(kWholePlot) >= plot->m_MaxTreesPerPlot) break;
-                    auto tree = std::make_unique<Tree>(*model);
-                    tree->m_pForest = &forest;
-                    tree->m_ReachId = reach.m_ReachNumber;
-                    tree->m_pReach = &reach;
-                    tree->m_pPlot = plot.get();
-                    tree->RipZone = forest.m_Side;
-                    if (!plot->TryPlace(*tree, kWholePlot)) continue;
-                    tree->RefreshAllometry();
-                    tree->UpdateWaterFactor();
-                    plot->m_Trees.Add(tree.release());
+                    Tree tree(*model);
+                    tree.m_pForest = &forest;
+                    tree.m_ReachId = reach.m_ReachNumber;
+                    tree.m_pReach = &reach;
+                    tree.m_pPlot = plot.get();
+                    tree.RipZone = forest.m_Side;
+                    if (!plot->TryPlace(tree, kWholePlot)) continue;
+                    tree.RefreshAllometry();
+                    tree.UpdateWaterFactor();
+                    plot->AddTree(tree);
                 }
             }
         }
@@ -73,9 +73,17 @@ void PlantInitialForests(CFenlowDoc& doc) {
 }
 
 void StepForests(CFenlowDoc& doc, int year) {
-    ForEachSimulatedForest(doc, [year](RiparianForest& forest) {
-        forest.ForEachPlot([year](Plot& plot) { plot.StepPlot(year); });
+    // The plots step in their usual order; each plot's trees are asked for
+    // one plot ahead, so that they arrive while the plot before steps.
+    Plot* previous = nullptr;
+    ForEachSimulatedForest(doc, [year, &previous](RiparianForest& forest) {
+        forest.ForEachPlot([year, &previous](Plot& plot) {
+            plot.PrefetchTrees();
+            if (previous != nullptr) previous->StepPlot(year);
+            previous = &plot;
+        });
     });
+    if (previous != nullptr) previous->StepPlot(year);
 }
 
 void PurgeForests(CFenlowDoc& doc) {

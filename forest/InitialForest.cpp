@@ -61,6 +61,12 @@ int ReadInitialForestFile(CFenlowDoc& doc, InitialForest& entry, std::size_t tre
         return 0;
     }
 
+    // Room for the trees the count line promises, up to the trees that may
+    // still be read.
+    const std::size_t held = InputTreeCount(doc) + treesElsewhere;
+    const std::size_t allowed = held < doc.m_MaxInputTrees ? doc.m_MaxInputTrees - held : 0;
+    if (count > 0) entry.trees.Reserve(static_cast<std::uint32_t>(std::min<std::size_t>(std::size_t(count), allowed)));
+
     int read = 0;
     for (int k = 1; k <= count; ++k) {
         // A missing line repeats the previous one (and so fails its number).

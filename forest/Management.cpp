@@ -203,12 +203,12 @@ void Plot::Plant(int year, int zone) {
     // With no species loaded there is nothing to plant.
     const Species* species = doc != nullptr ? FindSpeciesByNumber(doc->m_SpeciesList, speciesNumber) : nullptr;
     for (int k = 0; k < count && species != nullptr; ++k) {
-        std::unique_ptr<Tree> tree(NewTree(*species, year));
-        tree->InitSapling(year);
-        if (!TryPlace(*tree, mode)) continue;
-        tree->UpdateWaterFactor();
-        tree->RefreshAllometry();
-        m_Trees.Add(tree.release());
+        Tree tree = NewTree(*species, year);
+        tree.InitSapling(year);
+        if (!TryPlace(tree, mode)) continue;
+        tree.UpdateWaterFactor();
+        tree.RefreshAllometry();
+        AddTree(tree);
     }
     UpdateStandTotals();
 }

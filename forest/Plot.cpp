@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -26,8 +27,14 @@ Plot::Plot() = default;
 
 Plot::~Plot() { DeleteTrees(); }
 
+Tree* Plot::AddTree(const Tree& tree) {
+    Tree* added = m_Store.Add(tree);
+    m_Trees.Add(added);
+    return added;
+}
+
 void Plot::DeleteTrees() {
-    for (Tree* tree : m_Trees) delete tree;
+    for (Tree* tree : m_Trees) m_Store.Remove(tree);
     m_Trees.Clear();
 }
 
@@ -38,10 +45,22 @@ void Plot::PurgeDeadTrees() {
         if (tree->m_Alive)
             living.push_back(tree);
         else
-            delete tree;
+            m_Store.Remove(tree);
     }
+    m_Store.Compact(living.data(), static_cast<std::uint32_t>(living.size()));
     m_Trees.Clear();
     for (Tree* tree : living) m_Trees.Add(tree);
+}
+
+void Plot::PrefetchTrees() const {
+    constexpr std::ptrdiff_t kLine = 64;  // bytes of a cache line
+    for (const Tree* tree : m_Trees) {
+        // The yearly step's fields run from m_pSpecies to m_Cut.
+        const char* first = reinterpret_cast<const char*>(&tree->m_pSpecies);
+        const char* last = reinterpret_cast<const char*>(&tree->m_Cut);
+        for (std::ptrdiff_t at = 0; at < last - first; at += kLine) __builtin_prefetch(first + at);
+        __builtin_prefetch(last);
+    }
 }
 
 void Plot::SortByHeight() {

@@ -9,6 +9,7 @@
 #include "core/PtrArray.h"
 #include "forest/RiparianForest.h"
 #include "forest/Tree.h"
+#include "forest/TreeStore.h"
 
 #include <array>
 
@@ -95,10 +96,17 @@ public:
     void CollectDbhTotals(int year);
     // Zeroes the stand values (at an iteration reset).
     void ClearStatistics();
+    // Appends a copy of `tree` (its id included) to the plot's trees, in the
+    // plot's own store, and returns it.
+    Tree* AddTree(const Tree& tree);
     // Deletes every tree and empties the list.
     void DeleteTrees();
-    // Deletes the trees that are not alive; the living keep their order.
+    // Deletes the trees that are not alive; the living keep their order, and
+    // are moved together in that order.
     void PurgeDeadTrees();
+    // Asks the memory system for the fields of the plot's trees that the
+    // yearly step reads (a hint: it changes no value).
+    void PrefetchTrees() const;
     // Stable sort of m_Trees by height, tallest first (equal heights keep
     // their order).
     void SortByHeight();
@@ -150,7 +158,7 @@ public:
     }
 
     RiparianForest* m_pForest = nullptr;  // forest that owns the plot (not owned)
-    TPtrArray<Tree> m_Trees;              // the plot's trees, living and dead (owned)
+    TPtrArray<Tree> m_Trees;              // the plot's trees, living and dead, in m_Store (added by AddTree)
     int m_Row = 0;                        // row = sub-zone index, 0 nearest the bank
     int m_Column = 0;                     // column along the reach
     int m_StemCount = 0;                  // living-or-standing trees at the last whole-plot count
@@ -193,8 +201,11 @@ public:
 private:
     // The shared walk of a clear cut and a thinning, over trees sorted tallest first.
     void CutAboveLeaveTrees(int year, int zone, float requiredBasalArea, int requiredCount);
-    // A new tree of `species` belonging to this plot, established in `year`.
-    Tree* NewTree(const Species& species, int year) const;
+    // A new tree of `species` belonging to this plot, established in `year`
+    // (not yet one of its trees: AddTree adds it once it is placed).
+    Tree NewTree(const Species& species, int year) const;
+
+    TreeStore m_Store;  // the memory of the trees of m_Trees
 };
 
 }  // namespace qb

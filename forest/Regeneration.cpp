@@ -84,17 +84,17 @@ int Plot::SaplingCount(const Species& species, int mode, int year) {
     return RoundHalfUp(species.SaplingMax * share * favour);
 }
 
-Tree* Plot::NewTree(const Species& species, int year) const {
-    auto* tree = new Tree;
-    tree->RipZone = m_pForest != nullptr ? m_pForest->m_Side : 1;
-    tree->m_pForest = m_pForest;
-    tree->m_pReach = m_pForest != nullptr ? m_pForest->m_pReach : nullptr;
-    tree->m_pPlot = const_cast<Plot*>(this);
-    tree->m_YearEstablished = year;
-    tree->m_SpeciesNumber = species.SpeciesNumber;
-    tree->m_pSpecies = const_cast<Species*>(&species);
+Tree Plot::NewTree(const Species& species, int year) const {
+    Tree tree;
+    tree.RipZone = m_pForest != nullptr ? m_pForest->m_Side : 1;
+    tree.m_pForest = m_pForest;
+    tree.m_pReach = m_pForest != nullptr ? m_pForest->m_pReach : nullptr;
+    tree.m_pPlot = const_cast<Plot*>(this);
+    tree.m_YearEstablished = year;
+    tree.m_SpeciesNumber = species.SpeciesNumber;
+    tree.m_pSpecies = const_cast<Species*>(&species);
     // Named by acronym, so that a tree kill file written from the run reads back.
-    tree->species = species.Acronym;
+    tree.species = species.Acronym;
     return tree;
 }
 
@@ -113,13 +113,13 @@ void Plot::Regenerate(int year, int mode) {
             if (species.ShadeToleranceIndex < shadeClass) continue;
             const int saplings = SaplingCount(species, mode, year);
             for (int k = 0; k < saplings; ++k) {
-                std::unique_ptr<Tree> tree(NewTree(species, year));
-                tree->InitSapling(year);
-                if (!TryPlace(*tree, mode)) continue;
-                tree->RefreshAllometry();
-                tree->UpdateWaterFactor();
-                addedLai += tree->m_LaiShare;
-                m_Trees.Add(tree.release());
+                Tree tree = NewTree(species, year);
+                tree.InitSapling(year);
+                if (!TryPlace(tree, mode)) continue;
+                tree.RefreshAllometry();
+                tree.UpdateWaterFactor();
+                addedLai += tree.m_LaiShare;
+                AddTree(tree);
             }
         }
         // In the no-cut part the saplings' leaf area counts per unit of its area.

@@ -91,48 +91,31 @@ public:
     // model on, else sub-zone 0.
     int SubZone() const;
 
-    int m_TreeId;                      // identifier from the NextTreeId counter
+    // The fields the yearly steps read and write come first, so that they
+    // share as few cache lines as they can; the rest follow.
+    Species* m_pSpecies = nullptr;     // species record (not owned)
     RiparianForest* m_pForest = nullptr;  // bank forest of the tree (not owned)
     Reach* m_pReach = nullptr;         // reach of the tree (not owned)
-    int m_ReachId = 0;                 // the reach's number
-    Species* m_pSpecies = nullptr;     // species record (not owned)
     Plot* m_pPlot = nullptr;           // plot holding the tree; none for file trees and mirrors
-    int m_SpeciesNumber = 0;           // SpeciesNumber of the species
-    std::string species;               // species Acronym
-    int RipZone = 1;                   // bank: 1 upstream left, 2 upstream right
     float m_DBH = 0.0f;                // cm: diameter at breast height (1.37 m)
     float m_Height = 0.0f;             // m: total height
-    float m_Taper = 0.0f;              // cm/m: loss of diameter per m of stem
-    float m_LogHeight = 0.0f;          // m: stem height where the diameter falls to MinTopDiameter
-    float m_BaseDiameter = 0.0f;       // cm: diameter at the ground
-    float m_ChannelLength = 0.0f;      // m: length of the stem piece lying in the channel
-    float m_ChannelTopDiameter = 0.0f;   // cm: diameter of that piece at its far end
-    float m_ChannelBaseDiameter = 0.0f;  // cm: diameter of that piece at its near end
-    int m_TreeCount = 0;               // identical trees a tree-file line stands for
-    int m_YearEstablished = 0;         // yr: year of regeneration, planting or initial forest
-    int TreeYrDied = -1;               // yr: year of death; -1 while alive
-    int m_GrowthStartYear = 0;         // yr: first year in which the tree grows
-    bool m_Recruited = false;          // the fall brought it into the channel
-    float m_DistToBank = 0.0f;         // m: distance from the stream bank
-    float m_DistDownStream = 0.0f;     // m: distance from the upstream end of the reach
-    float m_TreeFallAngle = -1.0f;     // degrees: fall direction; -1 = not yet chosen
-    int m_YrTreeFell = -1;             // yr: year it fell; -1 = not fallen
-    float m_ChannelVolume = 0.0f;      // m3: volume of the in-channel piece
-    float m_LengthBeyondChannel = 0.0f;  // m: stem length beyond the far bank
-    float m_LengthToChannel = 0.0f;    // m: stem length from the base to the near bank
-    float m_FoliageBiomass = 0.0f;     // kg: foliage biomass
-    float m_LeafArea = 0.0f;           // m2: leaf area
-    float m_WaterFactor = 1.0f;        // 0..1: soil-moisture growth multiplier
-    float m_LightFactor = 1.0f;        // 0..1: light growth multiplier
     float m_Increment = 0.11f;         // cm: DBH increment of the last growth step, >= 0
     float m_OptimalIncrement = 1.0f;   // cm: optimal DBH increment of the last growth step
-    float m_LaiAbove = 0.0f;           // m2/m2: leaf area index of the taller trees of the plot
-    float m_LaiAboveNoCut = 0.0f;      // m2/m2: the same within the no-cut width, per no-cut fraction
-    float m_BasalArea = 0.0f;          // m2: basal area
+    float m_LeafArea = 0.0f;           // m2: leaf area
     float m_LaiShare = 0.0f;           // m2/m2: leaf area per plot area
+    float m_FoliageBiomass = 0.0f;     // kg: foliage biomass
     float m_WoodBiomass = 0.0f;        // kg: wood biomass
     float m_Biomass = 0.0f;            // kg: foliage plus wood biomass
+    float m_BasalArea = 0.0f;          // m2: basal area
+    float m_WaterFactor = 1.0f;        // 0..1: soil-moisture growth multiplier
+    float m_LightFactor = 1.0f;        // 0..1: light growth multiplier
     float m_LightFactorNoCut = 0.0f;   // 0..1: light multiplier from m_LaiAboveNoCut
+    float m_LaiAbove = 0.0f;           // m2/m2: leaf area index of the taller trees of the plot
+    float m_LaiAboveNoCut = 0.0f;      // m2/m2: the same within the no-cut width, per no-cut fraction
+    float m_DistToBank = 0.0f;         // m: distance from the stream bank
+    float m_DistDownStream = 0.0f;     // m: distance from the upstream end of the reach
+    int m_GrowthStartYear = 0;         // yr: first year in which the tree grows
+    int TreeYrDied = -1;               // yr: year of death; -1 while alive
     bool m_Alive = true;               // living
     bool m_Standing = true;            // not yet fallen, removed or discarded
     bool m_Cut = false;                // removed by a clear cut or a thinning
@@ -155,6 +138,28 @@ private:
     RecalledCall m_CurveExp{0, 1.0};                  // exp(b1 DBH)
     RecalledPow m_CurvePow{kOneBits, kOneBits, 1.0};  // (1 - exp(b1 DBH)) ^ b2
 
+public:
+    int m_TreeId;                      // identifier from the NextTreeId counter
+    int m_ReachId = 0;                 // the reach's number
+    int m_SpeciesNumber = 0;           // SpeciesNumber of the species
+    std::string species;               // species Acronym
+    int RipZone = 1;                   // bank: 1 upstream left, 2 upstream right
+    float m_Taper = 0.0f;              // cm/m: loss of diameter per m of stem
+    float m_LogHeight = 0.0f;          // m: stem height where the diameter falls to MinTopDiameter
+    float m_BaseDiameter = 0.0f;       // cm: diameter at the ground
+    float m_ChannelLength = 0.0f;      // m: length of the stem piece lying in the channel
+    float m_ChannelTopDiameter = 0.0f;   // cm: diameter of that piece at its far end
+    float m_ChannelBaseDiameter = 0.0f;  // cm: diameter of that piece at its near end
+    int m_TreeCount = 0;               // identical trees a tree-file line stands for
+    int m_YearEstablished = 0;         // yr: year of regeneration, planting or initial forest
+    bool m_Recruited = false;          // the fall brought it into the channel
+    float m_TreeFallAngle = -1.0f;     // degrees: fall direction; -1 = not yet chosen
+    int m_YrTreeFell = -1;             // yr: year it fell; -1 = not fallen
+    float m_ChannelVolume = 0.0f;      // m3: volume of the in-channel piece
+    float m_LengthBeyondChannel = 0.0f;  // m: stem length beyond the far bank
+    float m_LengthToChannel = 0.0f;    // m: stem length from the base to the near bank
+
+private:
     void ComputeLeafArea();
     void ComputeBiomass();
 };

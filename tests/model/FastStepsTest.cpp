@@ -2,16 +2,18 @@
 // way written out here as its oracle, on randomized plots and trees: the
 // height sort, the canopy (leaf area above each tree and its light factors),
 // the diameter growth with the height curve's terms reused, and the random
-// streams' modulo without a division. Every value must be the same bit for
-// bit.
+// streams' modulo without a division; and the plot's tree store against a
+// plain list of copies. Every value must be the same bit for bit.
 
 #include "ForestTestSupport.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace qb {
@@ -199,6 +201,52 @@ TEST_F(FastStepsTest, GrowthEqualsThePlainStepYearAfterYear) {
             }
         }
     }
+}
+
+// The plot's own tree store against a plain list of copies: through rounds
+// of new trees, deaths and purges, the plot holds the copies' trees field
+// for field in the copies' order, and after each purge the living lie in
+// one block in list order, so that the yearly walk reads memory front to
+// back. A tree added after the purge takes the next slot.
+TEST_F(FastStepsTest, PlotStoreHoldsThePlainListsTreesAndPurgeLaysThemOutInOrder) {
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    std::vector<Tree> plain;
+    const auto addressOf = [this](std::uint32_t i) { return reinterpret_cast<const char*>(plot->m_Trees[i]); };
+    for (int round = 0; round < 8; ++round) {
+        const std::uint32_t before = plot->m_Trees.Count();
+        RandomTrees(random, 5 + round * 7);
+        for (std::uint32_t i = before; i < plot->m_Trees.Count(); ++i) plain.push_back(*plot->m_Trees[i]);
+        for (std::uint32_t i = 0; i < plot->m_Trees.Count(); ++i)
+            if (unit(random) < 0.3f) plot->m_Trees[i]->m_Alive = plain[i].m_Alive = false;
+        plot->PurgeDeadTrees();
+        std::erase_if(plain, [](const Tree& tree) { return !tree.m_Alive; });
+
+        ASSERT_EQ(plot->m_Trees.Count(), plain.size()) << "round " << round;
+        for (std::uint32_t i = 0; i < plot->m_Trees.Count(); ++i) {
+            const Tree& tree = *plot->m_Trees[i];
+            const Tree& copy = plain[i];
+            const std::string where = "round " + std::to_string(round) + ", tree " + std::to_string(i);
+            ASSERT_EQ(tree.m_TreeId, copy.m_TreeId) << where;
+            ASSERT_EQ(tree.species, copy.species) << where;
+            ASSERT_EQ(tree.m_pSpecies, copy.m_pSpecies) << where;
+            ASSERT_EQ(Bits(tree.m_DBH), Bits(copy.m_DBH)) << where;
+            ASSERT_EQ(Bits(tree.m_Height), Bits(copy.m_Height)) << where;
+            ASSERT_EQ(Bits(tree.m_LaiShare), Bits(copy.m_LaiShare)) << where;
+            ASSERT_EQ(Bits(tree.m_DistToBank), Bits(copy.m_DistToBank)) << where;
+            ASSERT_EQ(Bits(tree.m_DistDownStream), Bits(copy.m_DistDownStream)) << where;
+            if (i > 0) {
+                ASSERT_EQ(addressOf(i) - addressOf(i - 1), std::ptrdiff_t{sizeof(Tree)}) << where;
+            }
+        }
+    }
+    ASSERT_GT(plot->m_Trees.Count(), 0u);
+    const std::uint32_t last = plot->m_Trees.Count() - 1;
+    Tree next;
+    plot->AddTree(next);
+    EXPECT_EQ(addressOf(last + 1) - addressOf(last), std::ptrdiff_t{sizeof(Tree)});
+    plot->DeleteTrees();
+    EXPECT_EQ(plot->m_Trees.Count(), 0u);
 }
 
 // The random streams' next state without a division equals (a x) mod

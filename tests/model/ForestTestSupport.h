@@ -119,21 +119,20 @@ protected:
 
     // A living tree of the plot at the given place, its allometry computed.
     Tree& AddTree(Plot& plot, Species& species, float dbh, float distToBank, float distDownStream) {
-        auto* tree = new Tree;
-        tree->m_pForest = plot.m_pForest;
-        tree->m_pReach = plot.m_pForest->m_pReach;
-        tree->m_pPlot = &plot;
-        tree->m_pSpecies = &species;
-        tree->m_SpeciesNumber = species.SpeciesNumber;
-        tree->species = species.Acronym;
-        tree->RipZone = plot.m_pForest->m_Side;
-        tree->m_DBH = dbh;
-        tree->m_DistToBank = distToBank;
-        tree->m_DistDownStream = distDownStream;
-        tree->RefreshAllometry();
-        tree->UpdateWaterFactor();
-        plot.m_Trees.Add(tree);
-        return *tree;
+        Tree tree;
+        tree.m_pForest = plot.m_pForest;
+        tree.m_pReach = plot.m_pForest->m_pReach;
+        tree.m_pPlot = &plot;
+        tree.m_pSpecies = &species;
+        tree.m_SpeciesNumber = species.SpeciesNumber;
+        tree.species = species.Acronym;
+        tree.RipZone = plot.m_pForest->m_Side;
+        tree.m_DBH = dbh;
+        tree.m_DistToBank = distToBank;
+        tree.m_DistDownStream = distDownStream;
+        tree.RefreshAllometry();
+        tree.UpdateWaterFactor();
+        return *plot.AddTree(tree);
     }
 
     Species& SpeciesAt(std::size_t i) { return *doc->m_SpeciesList[i]; }

@@ -255,12 +255,10 @@ TEST_F(PlotTest, TreesStandAtLeastOneMetreApart) {
     plot->m_MaxTreesPerPlot = 313;
     int placed = 0;
     for (int i = 0; i < 400; ++i) {
-        auto* tree = new Tree;
-        if (plot->TryPlace(*tree, kWholePlot)) {
-            plot->m_Trees.Add(tree);
+        Tree tree;
+        if (plot->TryPlace(tree, kWholePlot)) {
+            plot->AddTree(tree);
             ++placed;
-        } else {
-            delete tree;
         }
     }
     EXPECT_EQ(placed, 313);
@@ -284,10 +282,10 @@ TEST_F(PlotTest, CrowdedPlotGivesUpAfter101Attempts) {
     plot->m_MaxTreesPerPlot = 1000;
     for (int i = 0; i < 29; ++i)
         for (int j = 0; j < 29; ++j) {
-            auto* tree = new Tree;
-            tree->m_DistToBank = 0.9f * static_cast<float>(i);
-            tree->m_DistDownStream = 0.9f * static_cast<float>(j);
-            plot->m_Trees.Add(tree);
+            Tree tree;
+            tree.m_DistToBank = 0.9f * static_cast<float>(i);
+            tree.m_DistDownStream = 0.9f * static_cast<float>(j);
+            plot->AddTree(tree);
         }
     const std::int32_t before = PlotDraw().State();
     Tree candidate;
@@ -465,9 +463,13 @@ TEST_F(PlotTest, StandTotalsCountLivingTreesAndThePurgeKeepsTheirOrder) {
     EXPECT_FLOAT_EQ(plot->m_Lai10, ten.m_LaiShare + thirty.m_LaiShare);
     EXPECT_FLOAT_EQ(plot->m_Biomass10PerHa, 16.0f * (ten.m_Biomass + thirty.m_Biomass));
 
+    // The purge moves the living trees (the references above now dangle):
+    // they are known by their ids.
+    const std::vector<int> living = {sapling.m_TreeId, ten.m_TreeId, thirty.m_TreeId};
     plot->PurgeDeadTrees();
-    const std::vector<const Tree*> kept(plot->m_Trees.begin(), plot->m_Trees.end());
-    EXPECT_EQ(kept, (std::vector<const Tree*>{&sapling, &ten, &thirty}));
+    std::vector<int> kept;
+    for (const Tree* tree : plot->m_Trees) kept.push_back(tree->m_TreeId);
+    EXPECT_EQ(kept, living);
 
     plot->ClearStatistics();
     EXPECT_EQ(plot->m_Count10PerHa, 0);

@@ -2,6 +2,7 @@
 
 #include "TestSupport.h"
 
+#include <algorithm>
 #include <array>
 
 namespace qb {
@@ -29,6 +30,27 @@ TEST_F(PtrArrayTest, GrowsOneQuantumOfThirtyTwoItemsAtATime) {
     EXPECT_EQ(array.CapacityBytes(), 384u);
     ASSERT_EQ(array.Count(), 65u);
     for (std::uint32_t i = 0; i < array.Count(); ++i) EXPECT_EQ(array[i], &values[i]);
+}
+
+// Reserving room for n items gives the capacity that n adds reach, and the
+// adds then keep the buffer; a smaller reserve changes nothing.
+TEST_F(PtrArrayTest, ReserveTakesTheCapacityTheAddsWouldReachAtOnce) {
+    for (const int n : {0, 1, 32, 33, 64, 65, 200}) {
+        TPtrArray<int> added;
+        Fill(added, n);
+        TPtrArray<int> reserved;
+        reserved.Add(&values[0]);
+        reserved.Reserve(static_cast<std::uint32_t>(n));
+        reserved.Reserve(static_cast<std::uint32_t>(n / 2));
+        int* const* buffer = reserved.begin();
+        for (int i = 1; i < n; ++i) reserved.Add(&values[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(reserved.CapacityBytes(), added.CapacityBytes()) << n;
+        if (n > 0) {
+            EXPECT_EQ(reserved.begin(), buffer) << n;
+        }
+        ASSERT_EQ(reserved.Count(), static_cast<std::uint32_t>(std::max(n, 1)));
+        for (std::uint32_t i = 0; i < reserved.Count(); ++i) EXPECT_EQ(reserved[i], &values[i]) << n;
+    }
 }
 
 TEST_F(PtrArrayTest, ClearShrinksToOneQuantumAndKeepsTheItems) {
