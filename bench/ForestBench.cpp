@@ -1,10 +1,11 @@
 // The forest model: one forest year on the example basin by plot stocking
-// (trees per second), and the whole 500-year run of a bare forest beside one
-// 100 m reach.
+// (trees per second), the whole 500-year run of a bare forest beside one
+// 100 m reach, and reading a very large initial-forest file.
 
 #include "core/FenlowDoc.h"
 #include "core/ModelContext.h"
 #include "forest/ForestSetUp.h"
+#include "forest/InitialForest.h"
 #include "forest/Plot.h"
 #include "forest/RiparianForest.h"
 #include "forest/Tree.h"
@@ -132,5 +133,28 @@ void BM_BareForest500Years(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 501);
 }
 BENCHMARK(BM_BareForest500Years)->Unit(benchmark::kMillisecond);
+
+// Reading an initial-forest file of 1,050,000 trees (the stand a whole
+// basin's plots might be listed in); items are the trees read.
+void BM_ReadLargeInitialForest(benchmark::State& state) {
+    constexpr int kTrees = 1050000;
+    Basin basin("quillbrook.bsn");
+    {
+        std::ofstream stand("large-stand.ini");
+        stand << "count=" << kTrees << "\n";
+        for (int k = 1; k <= kTrees; ++k) stand << k << "=PSME," << 20 + k % 500 / 10 << ",0,0\n";
+    }
+    std::size_t read = 0;
+    for (auto _ : state) {
+        qb::InitialForest entry;
+        entry.fileName = "large-stand.ini";
+        read += static_cast<std::size_t>(qb::ReadInitialForestFile(*basin.doc, entry));
+        state.PauseTiming();
+        for (qb::Tree* tree : entry.trees) delete tree;
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(read));
+}
+BENCHMARK(BM_ReadLargeInitialForest)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

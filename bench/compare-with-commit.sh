@@ -2,10 +2,13 @@
 # Single-core speed of this tree against an earlier commit, side by side in
 # one run: builds the commit's runner (release) in a scratch worktree, then
 # runs both runners in turn, ROUNDS times each, on the example's unmanaged
-# scenario as a Monte Carlo run of 20 x 200 years, checks that both wrote the
-# same result files, and prints each time, the best of each and their ratio.
+# scenario as a Monte Carlo run of 20 x 200 years (with SCALED=1: the
+# 40-reach basin of bench/make-scaled-basin.sh, 2 x 400 years on one
+# thread), checks that both wrote the same result files, and prints each
+# time, the best of each and their ratio.
 #
 #   bench/compare-with-commit.sh [COMMIT [ROUNDS]]     (default b3faadf, 3)
+#   SCALED=1 bench/compare-with-commit.sh 5d11596 5
 #
 # Needs this tree's release build (cmake --preset release && cmake --build
 # --preset release). Scratch folders go under ${TMPDIR:-/tmp}.
@@ -24,13 +27,22 @@ if [ ! -x "$base/build/release/cli/quillbrook-run" ]; then
 fi
 base_runner=$base/build/release/cli/quillbrook-run
 
+if [ "${SCALED:-0}" = 1 ]; then
+    "$here/bench/make-scaled-basin.sh" "$scratch/scaled" >/dev/null
+    basin=$scratch/scaled
+    args=(--scenario scaled.toml --iterations 2 --years 400 --threads 1)
+else
+    basin=$here/examples/cedar-fork
+    args=(--scenario unmanaged.toml --iterations 20 --years 200)
+fi
+
 run() {  # run NAME RUNNER: prints the wall seconds of one run
     local dir=$scratch/run-$1
     rm -rf "$dir"
-    cp -rL "$here/examples/cedar-fork" "$dir"
+    cp -rL "$basin" "$dir"
     local t0 t1
     t0=$(date +%s.%N)
-    (cd "$dir" && taskset -c "${CPU:-0}" "$2" --scenario unmanaged.toml --iterations 20 --years 200 --quiet >/dev/null)
+    (cd "$dir" && taskset -c "${CPU:-0}" "$2" "${args[@]}" --quiet >/dev/null)
     t1=$(date +%s.%N)
     rm -f "$dir/results/run.toml" "$dir/results/run.log" "$dir/results/report.html" "$dir/results/.lock"
     awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.2f\n", b - a }'
