@@ -12,7 +12,6 @@
 #include "forest/Tree.h"
 #include "stream/Reach.h"
 
-#include <memory>
 
 namespace qb {
 

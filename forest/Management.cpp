@@ -13,7 +13,6 @@
 #include "forest/Tree.h"
 
 #include <cstdio>
-#include <memory>
 
 namespace qb {
 

@@ -29,15 +29,18 @@ void TreeStore::AddBlock(std::uint32_t size) {
     m_Blocks.push_back(std::move(block));
 }
 
+Tree* TreeStore::Place(const Tree& tree) {
+    Tree* placed = new (m_Free.back()->bytes) Tree(tree);
+    m_Free.pop_back();
+    return placed;
+}
+
 Tree* TreeStore::Add(const Tree& tree) {
     // Blocks grow with the store, so that a plot filling up from bare ground
     // takes a handful of blocks, not one per 16 trees.
     if (m_Free.empty()) AddBlock(std::max(kFirstBlock, m_Held / 2));
-    Slot* slot = m_Free.back();
-    Tree* placed = new (slot->bytes) Tree(tree);
-    m_Free.pop_back();
     ++m_Held;
-    return placed;
+    return Place(tree);
 }
 
 void TreeStore::Remove(Tree* tree) {
@@ -53,15 +56,14 @@ void TreeStore::Compact(Tree** trees, std::uint32_t count) {
     const std::vector<std::unique_ptr<Slot[]>> old = std::move(m_Blocks);
     m_Blocks.clear();
     m_Free.clear();
-    const std::uint32_t size = std::max(kFirstBlock, count + count / 4);
-    auto block = std::make_unique_for_overwrite<Slot[]>(size);
+    // The new block's slots are taken in address order, so the trees fill
+    // its front in list order.
+    AddBlock(std::max(kFirstBlock, count + count / 4));
     for (std::uint32_t i = 0; i < count; ++i) {
-        Tree* moved = new (block[i].bytes) Tree(*trees[i]);
+        Tree* moved = Place(*trees[i]);
         trees[i]->~Tree();
         trees[i] = moved;
     }
-    for (std::uint32_t i = size; i-- > count;) m_Free.push_back(&block[i]);
-    m_Blocks.push_back(std::move(block));
 }
 
 }  // namespace qb

@@ -37,6 +37,8 @@ private:
     struct Slot;
     // A new block of `size` slots, its slots free in address order.
     void AddBlock(std::uint32_t size);
+    // A copy of `tree` in the next free slot (there must be one).
+    Tree* Place(const Tree& tree);
 
     std::vector<std::unique_ptr<Slot[]>> m_Blocks;
     std::vector<Slot*> m_Free;  // free slots, the lowest address last (taken first)
