@@ -466,20 +466,9 @@ std::optional<Experiment> ReadExperimentText(std::string_view text, const std::s
 
 std::optional<Experiment> ReadExperimentFile(const std::string& path) {
     // Opened without blocking: a pipe without a writer is refused, not waited on.
-    std::string why;
-    bool missing = false;
-    const std::optional<std::string> text = ReadFileOrPipe(path, kLargestExperimentFile, &why, &missing);
-    if (!text) {
-        ShowError(missing ? "Cannot open experiment file " + path
-                          : fmt::format("Cannot read experiment file {} ({})", path, why),
-                  "Experiment Error");
-        return std::nullopt;
-    }
-    if (text->size() > kLargestExperimentFile) {
-        ShowError(fmt::format("{}: too large for an experiment file (more than {} bytes)", path, kLargestExperimentFile),
-                  "Experiment Error");
-        return std::nullopt;
-    }
+    const std::optional<std::string> text =
+        ReadSettingsFile(path, kLargestExperimentFile, {"experiment", "an experiment file", "Experiment Error"});
+    if (!text) return std::nullopt;
     std::optional<Experiment> experiment = ReadExperimentText(*text, path);
     if (experiment) experiment->sha256 = Sha256OfText(*text);
     return experiment;

@@ -1,5 +1,9 @@
 #include "io/RegularFile.h"
 
+#include "core/Messages.h"
+
+#include <fmt/format.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -86,6 +90,23 @@ std::optional<std::string> ReadFileOrPipe(const std::string& path, std::size_t l
     ::close(fd);
     // A pipe read empty at once had no writer: nothing will ever come.
     if (pipe && text.empty()) return fail("a pipe with nobody writing to it");
+    return text;
+}
+
+std::optional<std::string> ReadSettingsFile(const std::string& path, std::size_t limit, const SettingsFileKind& kind) {
+    std::string why;
+    bool missing = false;
+    std::optional<std::string> text = ReadFileOrPipe(path, limit, &why, &missing);
+    if (!text) {
+        ShowError(missing ? fmt::format("Cannot open {} file {}", kind.name, path)
+                          : fmt::format("Cannot read {} file {} ({})", kind.name, path, why),
+                  kind.title);
+        return std::nullopt;
+    }
+    if (text->size() > limit) {
+        ShowError(fmt::format("{}: too large for {} (more than {} bytes)", path, kind.withArticle, limit), kind.title);
+        return std::nullopt;
+    }
     return text;
 }
 

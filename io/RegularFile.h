@@ -31,4 +31,17 @@ RegularFileOpen OpenRegularFile(const std::string& path);
 std::optional<std::string> ReadFileOrPipe(const std::string& path, std::size_t limit, std::string* why,
                                           bool* missing = nullptr);
 
+// What a settings file is called in its errors: "scenario" with "a
+// scenario file", under the title "Scenario Error".
+struct SettingsFileKind {
+    const char* name;         // "scenario"
+    const char* withArticle;  // "a scenario file"
+    const char* title;        // "Scenario Error"
+};
+
+// The text of a settings file as ReadFileOrPipe reads it; nothing, after
+// an Error, when it cannot be opened or read or holds more than `limit`
+// bytes.
+std::optional<std::string> ReadSettingsFile(const std::string& path, std::size_t limit, const SettingsFileKind& kind);
+
 }  // namespace qb

@@ -772,22 +772,10 @@ ScenarioOutcome ApplyScenarioTable(const toml::table& table, const std::string& 
 }
 
 ScenarioOutcome ReadScenarioFile(const std::string& path, CFenlowDoc& doc, RunSetup& run) {
-    std::string why;
-    bool missing = false;
-    const std::optional<std::string> read = ReadFileOrPipe(path, kLargestScenarioFile, &why, &missing);
-    if (!read) {
-        ShowError(missing ? "Cannot open scenario file " + path
-                          : fmt::format("Cannot read scenario file {} ({})", path, why),
-                  "Scenario Error");
-        return Refused();
-    }
-    const std::string& text = *read;
-    if (text.size() > kLargestScenarioFile) {
-        ShowError(fmt::format("{}: too large for a scenario file (more than {} bytes)", path, kLargestScenarioFile),
-                  "Scenario Error");
-        return Refused();
-    }
-    return ReadScenarioText(text, path, doc, run);
+    const std::optional<std::string> text =
+        ReadSettingsFile(path, kLargestScenarioFile, {"scenario", "a scenario file", "Scenario Error"});
+    if (!text) return Refused();
+    return ReadScenarioText(*text, path, doc, run);
 }
 
 }  // namespace qb
